@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs everything pellora needs to build, test and run on Debian 12.
+# Safe to run again: apt-get skips what is present, npm ci reuses the lock file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake pkg-config git clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-color-emoji
+  libwebp-dev webp librsvg2-bin libbrotli-dev brotli
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev
+  xvfb xdotool imagemagick x11-utils
+)
+# Node.js may come from elsewhere (its own package conflicts with Debian's npm): only add it when absent.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Pinned npm packages (the Fredoka font), when the project lists any.
+if [ -f package.json ]; then
+  if [ -f package-lock.json ]; then npm ci --no-audit --no-fund --silent; else npm install --no-audit --no-fund --silent; fi
+fi

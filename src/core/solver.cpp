@@ -1,0 +1,218 @@
+#include "core/solver.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace pellora {
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Tube codes: one tube as a number, its length in the low byte and its units bottom first in
+// the bytes above; bytes past the length are zero. Different tubes have different codes.
+// ---------------------------------------------------------------------------------------
+
+using Code = std::uint64_t;
+
+constexpr int sizeOf(Code c) { return static_cast<int>(c & 0xff); }
+constexpr int unitOf(Code c, int i) { return static_cast<int>((c >> (8 + 8 * i)) & 0xff); }
+
+Code encode(const Tube& tube) {
+  Code c = static_cast<Code>(tube.size());
+  for (int i = 0; i < tube.size(); ++i) c |= static_cast<Code>(tube[i]) << (8 + 8 * i);
+  return c;
+}
+
+// Units equal to the top, counted down from the top without a break. Bytes equal to the top
+// turn to zero under the XOR; the highest byte left standing ends the run.
+int runOf(Code c) {
+  const int n = sizeOf(c);
+  if (n == 0) return 0;
+  const std::uint32_t units = static_cast<std::uint32_t>(c >> 8);
+  const std::uint32_t top = (units >> (8 * (n - 1))) & 0xff;
+  const std::uint32_t mask = n == kTubeCapacity ? 0xffffffffu : (1u << (8 * n)) - 1;
+  const std::uint32_t differ = (units ^ (top * 0x01010101u)) & mask;
+  if (differ == 0) return n;
+  return n - 1 - (31 - std::countl_zero(differ)) / 8;
+}
+
+// Four equal units: the unit bytes are the first unit repeated.
+bool completeCode(Code c) {
+  return sizeOf(c) == kTubeCapacity && (c >> 8) == ((c >> 8) & 0xff) * 0x01010101u;
+}
+bool unfinishedCode(Code c) { return sizeOf(c) != 0 && !completeCode(c); }
+
+// The two tubes after pouring `from` onto `to` (the pour must be legal).
+void pourCodes(Code& from, Code& to) {
+  const int fromSize = sizeOf(from);
+  const int toSize = sizeOf(to);
+  const int moved = std::min(runOf(from), kTubeCapacity - toSize);
+  const Code colour = static_cast<Code>(unitOf(from, fromSize - 1));
+  const int kept = fromSize - moved;
+  from = (from & ((Code{1} << (8 + 8 * kept)) - 1) & ~Code{0xff}) | static_cast<Code>(kept);
+  to = (to & ~Code{0xff}) | static_cast<Code>(toSize + moved);
+  for (int i = toSize; i < toSize + moved; ++i) to |= colour << (8 + 8 * i);
+}
+
+// One code's share of a state's hash; a state's hash is the sum over its tubes, so it
+// ignores tube order and follows a pour by replacing two shares.
+Code share(Code c) {
+  c += 0x9E3779B97F4A7C15ull;
+  c = (c ^ (c >> 30)) * 0xBF58476D1CE4E5B9ull;
+  c = (c ^ (c >> 27)) * 0x94D049BB133111EBull;
+  return c ^ (c >> 31);
+}
+
+// `key` with one `out` replaced by `in`, kept sorted, written to `dst` (may equal `key`).
+void replaceSorted(const Code* key, int n, Code out, Code in, Code* dst) {
+  int i = 0, j = 0;
+  bool removed = false, inserted = false;
+  while (i < n) {
+    if (!removed && key[i] == out) {
+      removed = true;
+      ++i;
+      continue;
+    }
+    if (!inserted && in <= key[i]) {
+      dst[j++] = in;
+      inserted = true;
+      continue;
+    }
+    dst[j++] = key[i++];
+  }
+  if (!inserted) dst[j] = in;
+}
+
+// Move scores: +10 onto a non-empty tube, +5 when the run fills the target, -3 into an empty
+// tube. A run of 4 is a complete tube and never pours, so only 15, 10 and -3 occur. The
+// candidates are tried by score, best first; candidates of one score keep the order they were
+// found in (sources ascending, then targets ascending).
+
+}  // namespace
+
+SolveResult Solver::solve(std::span<const Tube> state, int budget) {
+  width_ = static_cast<int>(state.size());
+  pairs_ = std::max(width_ * (width_ - 1), 1);
+  budget_ = budget;
+  nodes_ = 0;
+  const std::size_t depths = kSolverMaxDepth + 2;  // visits happen at depths 0 .. 201
+  codes_.resize(depths * width_);
+  keys_.resize(depths * width_);
+  hashes_.resize(depths);
+  unfinished_.resize(depths);
+  candidates_.resize(depths * pairs_);
+  scratch_.resize(2 * pairs_);
+  targets_.resize(width_);
+  nextSameTop_.resize(width_);
+  visited_.reset(width_);
+
+  // The root takes the same steps as any other visit.
+  Code* codes = codesAt(0);
+  std::transform(state.begin(), state.end(), codes, encode);
+  unfinished_[0] = static_cast<int>(std::count_if(codes, codes + width_, unfinishedCode));
+  if (unfinished_[0] == 0) return SolveResult{0, 0};
+  if (++nodes_ > budget_) return SolveResult{-1, nodes_};
+  Code* key = keyAt(0);
+  std::copy(codes, codes + width_, key);
+  std::sort(key, key + width_);
+  hashes_[0] = 0;
+  for (int i = 0; i < width_; ++i) hashes_[0] += share(codes[i]);
+  visited_.insert({key, static_cast<std::size_t>(width_)}, hashes_[0]);
+  const int found = expand(0);
+  return SolveResult{found, nodes_};
+}
+
+int Solver::collect(int depth) {
+  const Code* codes = codesAt(depth);
+  Pour* best = candidates_.data() + static_cast<std::size_t>(depth) * pairs_;  // score 15
+  Pour* onto = scratch_.data();                                                // score 10
+  Pour* empty = scratch_.data() + pairs_;                                      // score -3
+  int nBest = 0, nOnto = 0, nEmpty = 0;
+
+  // Targets: the empty tubes in ascending order, and the tubes with room chained by top
+  // colour, each chain in ascending order (built from the last tube down).
+  std::uint8_t* empties = targets_.data();
+  int nEmpties = 0;
+  ++stamp_;
+  for (int t = width_ - 1; t >= 0; --t) {
+    const int size = sizeOf(codes[t]);
+    if (size == 0 || size == kTubeCapacity) continue;
+    const int top = unitOf(codes[t], size - 1);
+    nextSameTop_[t] = chainStamp_[top] == stamp_ ? chainHead_[top] : kNoTube;
+    chainHead_[top] = static_cast<std::uint8_t>(t);
+    chainStamp_[top] = stamp_;
+  }
+  for (int t = 0; t < width_; ++t)
+    if (sizeOf(codes[t]) == 0) empties[nEmpties++] = static_cast<std::uint8_t>(t);
+
+  for (int s = 0; s < width_; ++s) {
+    const Code from = codes[s];
+    const int size = sizeOf(from);
+    if (size == 0) continue;
+    const int run = runOf(from);
+    if (run == kTubeCapacity) continue;  // complete: gives nothing away
+    const int top = unitOf(from, size - 1);
+    if (chainStamp_[top] == stamp_) {
+      for (int t = chainHead_[top]; t != kNoTube; t = nextSameTop_[t]) {
+        if (t == s) continue;
+        const Pour pour{static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(t)};
+        if (sizeOf(codes[t]) + run >= kTubeCapacity)
+          best[nBest++] = pour;
+        else
+          onto[nOnto++] = pour;
+      }
+    }
+    if (run == size) continue;  // a plain tube is never moved into an empty one
+    for (int e = 0; e < nEmpties; ++e)
+      empty[nEmpty++] = Pour{static_cast<std::uint8_t>(s), empties[e]};
+  }
+  std::copy(onto, onto + nOnto, best + nBest);
+  std::copy(empty, empty + nEmpty, best + nBest + nOnto);
+  return nBest + nOnto + nEmpty;
+}
+
+int Solver::expand(int depth) {
+  const int count = collect(depth);
+  const Pour* pours = candidates_.data() + static_cast<std::size_t>(depth) * pairs_;
+  const Code* codes = codesAt(depth);
+  const Code* key = keyAt(depth);
+  const int child = depth + 1;
+
+  for (int i = 0; i < count; ++i) {
+    const int s = pours[i].s, t = pours[i].t;
+    Code from = codes[s], to = codes[t];
+    pourCodes(from, to);
+
+    // 1. Solved? Only the two poured tubes changed.
+    const int unfinished = unfinished_[depth] - unfinishedCode(codes[s]) -
+                           unfinishedCode(codes[t]) + unfinishedCode(from) + unfinishedCode(to);
+    if (unfinished == 0) return child;
+
+    // 2. Count the visit.
+    if (++nodes_ > budget_ || child > kSolverMaxDepth) continue;
+
+    // 3. Seen before?
+    Code* childKey = keyAt(child);
+    replaceSorted(key, width_, codes[s], from, childKey);
+    replaceSorted(childKey, width_, codes[t], to, childKey);
+    const Code hash = hashes_[depth] - share(codes[s]) - share(codes[t]) + share(from) + share(to);
+    if (!visited_.insert({childKey, static_cast<std::size_t>(width_)}, hash)) continue;
+
+    // 4. Expand it.
+    Code* childCodes = codesAt(child);
+    std::copy(codes, codes + width_, childCodes);
+    childCodes[s] = from;
+    childCodes[t] = to;
+    hashes_[child] = hash;
+    unfinished_[child] = unfinished;
+    const int found = expand(child);
+    if (found >= 0) return found;
+  }
+  return -1;
+}
+
+SolveResult solve(std::span<const Tube> state, int budget) {
+  thread_local Solver solver;
+  return solver.solve(state, budget);
+}
+
+}  // namespace pellora

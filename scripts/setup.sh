@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-color-emoji
-  libwebp-dev webp librsvg2-bin libbrotli-dev brotli
+  libwebp-dev webp librsvg2-bin librsvg2-dev libbrotli-dev brotli libfreetype-dev libfontconfig-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev
   xvfb xdotool imagemagick x11-utils
 )

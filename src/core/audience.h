@@ -9,10 +9,10 @@ namespace pellora {
 enum class Audience { kids, teen, adult };
 
 struct AudienceParams {
-  int seedConstant;   // added to the generator seed
-  int ramp;           // levels until the full number of added colours
+  int seedConstant;  // added to the generator seed
+  int ramp;          // levels until the full number of added colours
   int baseColours;
-  int addedColours;   // at full ramp
+  int addedColours;  // at full ramp
   int mostColours;
   double moveFactor;  // budget = ceil(solution * factor) + allowance
   int moveAllowance;

@@ -7,7 +7,8 @@ namespace pellora {
 DailyPick dailyPick(std::string_view dayKey, std::string_view gameId) {
   std::uint32_t h = 0;
   for (std::string_view part : {dayKey, gameId})
-    for (char c : part) h = h * 31u + static_cast<unsigned char>(c);
+    for (char c : part)
+      h = h * 31u + static_cast<unsigned char>(c);
   return DailyPick{h, 8 + static_cast<int>(h % 40), static_cast<std::int64_t>(h % 100000), 2};
 }
 

@@ -10,10 +10,10 @@
 namespace pellora {
 
 struct DailyPick {
-  std::uint32_t hash = 0;    // of the day key followed by the game id
-  int number = 0;            // 8 .. 47
-  std::int64_t seed = 0;     // generator salt: hash mod 100000
-  int extra = 2;             // extra moves
+  std::uint32_t hash = 0;  // of the day key followed by the game id
+  int number = 0;          // 8 .. 47
+  std::int64_t seed = 0;   // generator salt: hash mod 100000
+  int extra = 2;           // extra moves
   bool operator==(const DailyPick&) const = default;
 };
 

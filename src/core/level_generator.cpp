@@ -3,29 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/random_source.h"
 #include "core/solver.h"
 
 namespace pellora {
 namespace {
 
 // Halves round up, as the level tables were made.
-int roundHalfUp(double x) { return static_cast<int>(std::floor(x + 0.5)); }
-
-// One deal from the source: the 4k units in colour order, shuffled from the end, cut into
-// k tubes. Empty when a tube came out already complete.
-bool deal(RandomSource& random, int colours, TubeState& tubes) {
-  std::vector<Colour> units(static_cast<std::size_t>(colours) * kTubeCapacity);
-  for (std::size_t i = 0; i < units.size(); ++i) units[i] = static_cast<Colour>(i / kTubeCapacity);
-  for (int i = static_cast<int>(units.size()) - 1; i >= 1; --i)
-    std::swap(units[i], units[random.nextInt(i + 1)]);
-
-  tubes.assign(colours, Tube{});
-  for (std::size_t i = 0; i < units.size(); ++i) tubes[i / kTubeCapacity].push(units[i]);
-  return std::none_of(tubes.begin(), tubes.end(), isComplete);
+int roundHalfUp(double x) {
+  return static_cast<int>(std::floor(x + 0.5));
 }
 
 }  // namespace
+
+std::optional<TubeState> deal(RandomSource& random, int colours) {
+  std::vector<Colour> units(static_cast<std::size_t>(colours) * kTubeCapacity);
+  for (std::size_t i = 0; i < units.size(); ++i)
+    units[i] = static_cast<Colour>(i / kTubeCapacity);
+  for (int i = static_cast<int>(units.size()) - 1; i >= 1; --i)
+    std::swap(units[i], units[random.nextInt(i + 1)]);
+
+  TubeState tubes(colours);
+  for (std::size_t i = 0; i < units.size(); ++i)
+    tubes[i / kTubeCapacity].push(units[i]);
+  if (std::any_of(tubes.begin(), tubes.end(), isComplete)) return std::nullopt;
+  return tubes;
+}
+
+RandomSource levelSource(int number, Audience audience, std::int64_t salt) {
+  return RandomSource(number * std::int64_t{4241} + salt * 7919 + paramsOf(audience).seedConstant);
+}
 
 int coloursFor(int number, Audience audience) {
   const AudienceParams& p = paramsOf(audience);
@@ -52,19 +58,19 @@ std::array<int, 3> starThresholds(int budget) {
 Level makeLevel(int number, Audience audience, std::int64_t salt, int extra) {
   const int colours = coloursFor(number, audience);
   const int empties = emptyTubesFor(colours, audience);
-  TubeState tubes;
   for (;; ++salt) {
-    RandomSource random(number * std::int64_t{4241} + salt * 7919 + paramsOf(audience).seedConstant);
+    RandomSource random = levelSource(number, audience, salt);
     for (int attempt = 0; attempt < kDealAttempts; ++attempt) {
-      if (!deal(random, colours, tubes)) continue;
-      tubes.resize(colours + empties);
-      const int solution = solve(tubes).solution;
+      std::optional<TubeState> tubes = deal(random, colours);
+      if (!tubes) continue;
+      tubes->resize(colours + empties);
+      const int solution = solve(*tubes).solution;
       if (solution < 0) continue;
 
       Level level;
       level.n = number;
       level.colors = colours;
-      level.tubes = tubes;
+      level.tubes = std::move(*tubes);
       level.solution = solution;
       level.moves = moveBudget(solution, audience, extra);
       level.goals = {Goal{"sort", colours, 0}};

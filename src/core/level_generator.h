@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/audience.h"
 #include "core/level.h"
+#include "core/random_source.h"
 
 namespace pellora {
 
@@ -20,6 +22,13 @@ inline constexpr int kDealAttempts = 30;  // deals per salt before the salt move
 
 // Move budget for a found solution: max(6, ceil(solution * factor) + allowance + extra).
 [[nodiscard]] int moveBudget(int solution, Audience audience, int extra);
+
+// One deal from the source: the 4k units in colour order, shuffled from the end (Fisher-Yates),
+// cut into k tubes of four. None when a tube came out already complete (the draws are spent).
+[[nodiscard]] std::optional<TubeState> deal(RandomSource& random, int colours);
+
+// The source a level's deals are drawn from.
+[[nodiscard]] RandomSource levelSource(int number, Audience audience, std::int64_t salt);
 
 // Score thresholds for 1, 2 and 3 stars.
 [[nodiscard]] std::array<int, 3> starThresholds(int budget);

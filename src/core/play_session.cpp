@@ -26,7 +26,9 @@ bool PlaySession::undo() {
   return true;
 }
 
-void PlaySession::addTube() { tubes_.emplace_back(); }
+void PlaySession::addTube() {
+  tubes_.emplace_back();
+}
 
 bool PlaySession::stuck() const {
   const int n = static_cast<int>(tubes_.size());
@@ -37,8 +39,7 @@ bool PlaySession::stuck() const {
 }
 
 bool PlaySession::won() const {
-  return std::all_of(goals_.begin(), goals_.end(),
-                     [](const Goal& g) { return g.have >= g.need; });
+  return std::all_of(goals_.begin(), goals_.end(), [](const Goal& g) { return g.have >= g.need; });
 }
 
 int PlaySession::stars() const {

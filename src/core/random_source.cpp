@@ -15,6 +15,8 @@ double RandomSource::next() {
   return static_cast<double>(z ^ (z >> 14)) / 4294967296.0;
 }
 
-int RandomSource::nextInt(int m) { return static_cast<int>(next() * m); }
+int RandomSource::nextInt(int m) {
+  return static_cast<int>(next() * m);
+}
 
 }  // namespace pellora

@@ -14,7 +14,7 @@ class RandomSource {
 
   [[nodiscard]] std::uint32_t state() const { return state_; }
 
-  double next();  // a real number in [0, 1)
+  double next();       // a real number in [0, 1)
   int nextInt(int m);  // a whole number in 0 .. m-1, for m >= 1: floor(next() * m)
 
  private:

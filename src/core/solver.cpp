@@ -13,12 +13,17 @@ namespace {
 
 using Code = std::uint64_t;
 
-constexpr int sizeOf(Code c) { return static_cast<int>(c & 0xff); }
-constexpr int unitOf(Code c, int i) { return static_cast<int>((c >> (8 + 8 * i)) & 0xff); }
+constexpr int sizeOf(Code c) {
+  return static_cast<int>(c & 0xff);
+}
+constexpr int unitOf(Code c, int i) {
+  return static_cast<int>((c >> (8 + 8 * i)) & 0xff);
+}
 
 Code encode(const Tube& tube) {
   Code c = static_cast<Code>(tube.size());
-  for (int i = 0; i < tube.size(); ++i) c |= static_cast<Code>(tube[i]) << (8 + 8 * i);
+  for (int i = 0; i < tube.size(); ++i)
+    c |= static_cast<Code>(tube[i]) << (8 + 8 * i);
   return c;
 }
 
@@ -39,7 +44,9 @@ int runOf(Code c) {
 bool completeCode(Code c) {
   return sizeOf(c) == kTubeCapacity && (c >> 8) == ((c >> 8) & 0xff) * 0x01010101u;
 }
-bool unfinishedCode(Code c) { return sizeOf(c) != 0 && !completeCode(c); }
+bool unfinishedCode(Code c) {
+  return sizeOf(c) != 0 && !completeCode(c);
+}
 
 // The two tubes after pouring `from` onto `to` (the pour must be legal).
 void pourCodes(Code& from, Code& to) {
@@ -50,7 +57,8 @@ void pourCodes(Code& from, Code& to) {
   const int kept = fromSize - moved;
   from = (from & ((Code{1} << (8 + 8 * kept)) - 1) & ~Code{0xff}) | static_cast<Code>(kept);
   to = (to & ~Code{0xff}) | static_cast<Code>(toSize + moved);
-  for (int i = toSize; i < toSize + moved; ++i) to |= colour << (8 + 8 * i);
+  for (int i = toSize; i < toSize + moved; ++i)
+    to |= colour << (8 + 8 * i);
 }
 
 // One code's share of a state's hash; a state's hash is the sum over its tubes, so it
@@ -115,7 +123,8 @@ SolveResult Solver::solve(std::span<const Tube> state, int budget) {
   std::copy(codes, codes + width_, key);
   std::sort(key, key + width_);
   hashes_[0] = 0;
-  for (int i = 0; i < width_; ++i) hashes_[0] += share(codes[i]);
+  for (int i = 0; i < width_; ++i)
+    hashes_[0] += share(codes[i]);
   visited_.insert({key, static_cast<std::size_t>(width_)}, hashes_[0]);
   const int found = expand(0);
   return SolveResult{found, nodes_};

@@ -14,11 +14,14 @@ int topRun(const Tube& tube) {
   if (n == 0) return 0;
   Colour top = tube[n - 1];
   int run = 1;
-  while (run < n && tube[n - 1 - run] == top) ++run;
+  while (run < n && tube[n - 1 - run] == top)
+    ++run;
   return run;
 }
 
-bool isComplete(const Tube& tube) { return tube.full() && topRun(tube) == kTubeCapacity; }
+bool isComplete(const Tube& tube) {
+  return tube.full() && topRun(tube) == kTubeCapacity;
+}
 
 int countComplete(std::span<const Tube> state) {
   return static_cast<int>(std::count_if(state.begin(), state.end(), isComplete));
@@ -42,7 +45,8 @@ bool canPour(std::span<const Tube> state, int s, int t) {
 int applyPour(std::span<Tube> state, int s, int t) {
   if (!canPour(state, s, t)) return 0;
   const int moved = std::min(topRun(state[s]), state[t].room());
-  for (int i = 0; i < moved; ++i) state[t].push(state[s].pop());
+  for (int i = 0; i < moved; ++i)
+    state[t].push(state[s].pop());
   return moved;
 }
 

@@ -25,7 +25,8 @@ class Tube {
  public:
   constexpr Tube() = default;
   constexpr Tube(std::initializer_list<int> units) {
-    for (int u : units) push(static_cast<Colour>(u));
+    for (int u : units)
+      push(static_cast<Colour>(u));
   }
 
   [[nodiscard]] constexpr int size() const { return count_; }

@@ -42,7 +42,8 @@ void VisitedSet::grow() {
   for (const Slot& slot : old) {
     if (slot.generation != current) continue;
     std::size_t i = slot.hash & mask;
-    while (slots_[i].generation == generation_) i = (i + 1) & mask;
+    while (slots_[i].generation == generation_)
+      i = (i + 1) & mask;
     slots_[i] = Slot{slot.hash, generation_, slot.entry};
   }
 }

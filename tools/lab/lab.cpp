@@ -24,7 +24,9 @@ constexpr std::string_view kUsage =
 constexpr int kMaxTubes = 16;
 constexpr int kMaxColour = std::numeric_limits<Colour>::max();
 
-Outcome fail(std::string message) { return Outcome{2, {}, std::move(message)}; }
+Outcome fail(std::string message) {
+  return Outcome{2, {}, std::move(message)};
+}
 
 std::optional<long long> parseWhole(std::string_view text) {
   long long value = 0;
@@ -40,7 +42,9 @@ std::optional<int> parseNumber(std::string_view text) {
   return static_cast<int>(*value);
 }
 
-const Look* lookOrNull(std::string_view id) { return findLook(id); }
+const Look* lookOrNull(std::string_view id) {
+  return findLook(id);
+}
 
 std::string lookError(std::string_view id) {
   return "unknown look \"" + std::string(id) + "\": use sort, balls or potion";
@@ -156,7 +160,8 @@ std::string levelJson(const Level& level) {
   ordered_json tubes = ordered_json::array();
   for (const Tube& tube : level.tubes) {
     ordered_json units = ordered_json::array();
-    for (Colour c : tube) units.push_back(static_cast<int>(c));
+    for (Colour c : tube)
+      units.push_back(static_cast<int>(c));
     tubes.push_back(std::move(units));
   }
   ordered_json goals = ordered_json::array();

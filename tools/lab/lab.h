@@ -17,9 +17,9 @@ namespace pellora::lab {
 [[nodiscard]] std::string levelJson(const Level& level);
 
 struct Outcome {
-  int status = 0;    // 0 done, 2 bad input
-  std::string out;   // for standard output, one line
-  std::string err;   // for standard error, one line
+  int status = 0;   // 0 done, 2 bad input
+  std::string out;  // for standard output, one line
+  std::string err;  // for standard error, one line
 };
 
 // Runs one command line (without the program name).

@@ -12,27 +12,48 @@ constexpr std::array<Hex, 6> kSixColours{
 };
 
 constexpr std::array<Look, 3> kLooks{{
-    {"sort", "Water", Audience::teen, 121, "Colour", kTwelveColours, {"#1b3a6b", "#0a1730"},
-     "#13284d", false},
-    {"balls", "Animal balls", Audience::kids, 131, "Ball", kSixColours, {"#7ad3ff", "#2f8be0"},
-     "#2a6fbf", true},
-    {"potion", "Potions", Audience::adult, 141, "Potion", kTwelveColours,
-     {"#3a1450", "#12051c"}, "#2a0f3a", false},
+    {"sort",
+     "Water",
+     Audience::teen,
+     121,
+     "Colour",
+     kTwelveColours,
+     {"#1b3a6b", "#0a1730"},
+     "#13284d",
+     false},
+    {"balls",
+     "Animal balls",
+     Audience::kids,
+     131,
+     "Ball",
+     kSixColours,
+     {"#7ad3ff", "#2f8be0"},
+     "#2a6fbf",
+     true},
+    {"potion",
+     "Potions",
+     Audience::adult,
+     141,
+     "Potion",
+     kTwelveColours,
+     {"#3a1450", "#12051c"},
+     "#2a0f3a",
+     false},
 }};
 
 constexpr std::array<std::string_view, 7> kMeadowProps{
     "tree", "bush1", "treeSmall_green1", "house1", "bushAlt2", "treePine", "houseSmall1"};
-constexpr std::array<std::string_view, 6> kAutumnProps{
-    "treeOrange", "bushOrange1", "treePineOrange", "treeLongOrange", "treeSmall_orange2",
-    "houseAlt1"};
+constexpr std::array<std::string_view, 6> kAutumnProps{"treeOrange",        "bushOrange1",
+                                                       "treePineOrange",    "treeLongOrange",
+                                                       "treeSmall_orange2", "houseAlt1"};
 constexpr std::array<std::string_view, 6> kSnowProps{
     "treeSnow", "treePineSnow", "treeFrozen", "treeLongSnow", "treePineFrozen", "houseSmallAlt1"};
-constexpr std::array<std::string_view, 6> kDesertProps{
-    "cactus1", "cactus2", "pyramid", "treePalm", "cactus3", "pyramidMayan"};
-constexpr std::array<std::string_view, 6> kCastleProps{
-    "castleSmall", "tower", "castleWall", "towerSmall", "towerAlt", "castleSmallAlt"};
-constexpr std::array<std::string_view, 6> kNightProps{
-    "house2", "houseAlt2", "treePine", "moonFull", "houseSmall2", "fenceIron"};
+constexpr std::array<std::string_view, 6> kDesertProps{"cactus1",  "cactus2", "pyramid",
+                                                       "treePalm", "cactus3", "pyramidMayan"};
+constexpr std::array<std::string_view, 6> kCastleProps{"castleSmall", "tower",    "castleWall",
+                                                       "towerSmall",  "towerAlt", "castleSmallAlt"};
+constexpr std::array<std::string_view, 6> kNightProps{"house2",   "houseAlt2",   "treePine",
+                                                      "moonFull", "houseSmall2", "fenceIron"};
 
 constexpr std::array<World, 6> kWorlds{{
     {"Green Meadow", {"#7fd6ff", "#c9f2ff"}, "#3fbf5f", kMeadowProps},
@@ -52,15 +73,22 @@ constexpr GameConfig kConfig{"pellora", "pellora", "Sort Puzzle", kWorlds, kLook
 
 }  // namespace
 
-const GameConfig& gameConfig() { return kConfig; }
+const GameConfig& gameConfig() {
+  return kConfig;
+}
 
-std::span<const Booster> boosters() { return kBoosters; }
+std::span<const Booster> boosters() {
+  return kBoosters;
+}
 
 std::string_view audienceLabel(Audience audience) {
   switch (audience) {
-    case Audience::kids: return "Easy";
-    case Audience::teen: return "Normal";
-    case Audience::adult: return "Hard";
+    case Audience::kids:
+      return "Easy";
+    case Audience::teen:
+      return "Normal";
+    case Audience::adult:
+      return "Hard";
   }
   return "Normal";
 }
@@ -90,8 +118,12 @@ std::array<std::string_view, 4> howToPlay(bool balls) {
           "Stuck? Undo a move or add an extra empty tube."};
 }
 
-std::string goalText(const Goal& goal) { return "Sort " + std::to_string(goal.need) + " colours"; }
+std::string goalText(const Goal& goal) {
+  return "Sort " + std::to_string(goal.need) + " colours";
+}
 
-std::string rushWord(const Look& look) { return std::string(look.noun) + " rush!"; }
+std::string rushWord(const Look& look) {
+  return std::string(look.noun) + " rush!";
+}
 
 }  // namespace pellora

@@ -25,7 +25,7 @@ struct Look {
   std::span<const Hex> colors;
   std::array<Hex, 2> bg;  // play screen gradient, top and bottom
   Hex board;
-  bool balls = false;     // units drawn as animal pictures
+  bool balls = false;  // units drawn as animal pictures
 };
 
 // A themed world of the map, 20 levels each.
@@ -44,7 +44,7 @@ struct Booster {
 };
 
 struct GameConfig {
-  std::string_view game;      // the game id used in storage keys
+  std::string_view game;  // the game id used in storage keys
   std::string_view title;
   std::string_view subtitle;
   std::span<const World> worlds;

@@ -48,17 +48,19 @@ bool unfinishedCode(Code c) {
   return sizeOf(c) != 0 && !completeCode(c);
 }
 
-// The two tubes after pouring `from` onto `to` (the pour must be legal).
-void pourCodes(Code& from, Code& to) {
+// The two tubes after pouring `from` (whose top run is `run`) onto `to`; the pour must be
+// legal. Returns the units moved.
+int pourCodes(Code& from, Code& to, int run) {
   const int fromSize = sizeOf(from);
   const int toSize = sizeOf(to);
-  const int moved = std::min(runOf(from), kTubeCapacity - toSize);
+  const int moved = std::min(run, kTubeCapacity - toSize);
   const Code colour = static_cast<Code>(unitOf(from, fromSize - 1));
   const int kept = fromSize - moved;
   from = (from & ((Code{1} << (8 + 8 * kept)) - 1) & ~Code{0xff}) | static_cast<Code>(kept);
   to = (to & ~Code{0xff}) | static_cast<Code>(toSize + moved);
   for (int i = toSize; i < toSize + moved; ++i)
     to |= colour << (8 + 8 * i);
+  return moved;
 }
 
 // One code's share of a state's hash; a state's hash is the sum over its tubes, so it
@@ -70,24 +72,20 @@ Code share(Code c) {
   return c ^ (c >> 31);
 }
 
-// `key` with one `out` replaced by `in`, kept sorted, written to `dst` (may equal `key`).
-void replaceSorted(const Code* key, int n, Code out, Code in, Code* dst) {
-  int i = 0, j = 0;
-  bool removed = false, inserted = false;
-  while (i < n) {
-    if (!removed && key[i] == out) {
-      removed = true;
-      ++i;
-      continue;
-    }
-    if (!inserted && in <= key[i]) {
-      dst[j++] = in;
-      inserted = true;
-      continue;
-    }
-    dst[j++] = key[i++];
+// Replaces one `out` in the sorted key by `in`, keeping it sorted: one step of an insertion
+// sort from where `out` stood.
+void replaceSorted(Code* key, int n, Code out, Code in) {
+  int i = 0;
+  while (key[i] != out)
+    ++i;
+  if (in > out) {
+    for (; i + 1 < n && key[i + 1] < in; ++i)
+      key[i] = key[i + 1];
+  } else {
+    for (; i > 0 && key[i - 1] > in; --i)
+      key[i] = key[i - 1];
   }
-  if (!inserted) dst[j] = in;
+  key[i] = in;
 }
 
 // Move scores: +10 onto a non-empty tube, +5 when the run fills the target, -3 into an empty
@@ -105,6 +103,7 @@ SolveResult Solver::solve(std::span<const Tube> state, int budget) {
   const std::size_t depths = kSolverMaxDepth + 2;  // visits happen at depths 0 .. 201
   codes_.resize(depths * width_);
   keys_.resize(depths * width_);
+  runs_.resize(depths * width_);
   hashes_.resize(depths);
   unfinished_.resize(depths);
   candidates_.resize(depths * pairs_);
@@ -116,6 +115,8 @@ SolveResult Solver::solve(std::span<const Tube> state, int budget) {
   // The root takes the same steps as any other visit.
   Code* codes = codesAt(0);
   std::transform(state.begin(), state.end(), codes, encode);
+  std::transform(codes, codes + width_, runsAt(0),
+                 [](Code c) { return static_cast<std::uint8_t>(runOf(c)); });
   unfinished_[0] = static_cast<int>(std::count_if(codes, codes + width_, unfinishedCode));
   if (unfinished_[0] == 0) return SolveResult{0, 0};
   if (++nodes_ > budget_) return SolveResult{-1, nodes_};
@@ -132,6 +133,7 @@ SolveResult Solver::solve(std::span<const Tube> state, int budget) {
 
 int Solver::collect(int depth) {
   const Code* codes = codesAt(depth);
+  const std::uint8_t* runs = runsAt(depth);
   Pour* best = candidates_.data() + static_cast<std::size_t>(depth) * pairs_;  // score 15
   Pour* onto = scratch_.data();                                                // score 10
   Pour* empty = scratch_.data() + pairs_;                                      // score -3
@@ -157,7 +159,7 @@ int Solver::collect(int depth) {
     const Code from = codes[s];
     const int size = sizeOf(from);
     if (size == 0) continue;
-    const int run = runOf(from);
+    const int run = runs[s];
     if (run == kTubeCapacity) continue;  // complete: gives nothing away
     const int top = unitOf(from, size - 1);
     if (chainStamp_[top] == stamp_) {
@@ -183,13 +185,14 @@ int Solver::expand(int depth) {
   const int count = collect(depth);
   const Pour* pours = candidates_.data() + static_cast<std::size_t>(depth) * pairs_;
   const Code* codes = codesAt(depth);
+  const std::uint8_t* runs = runsAt(depth);
   const Code* key = keyAt(depth);
   const int child = depth + 1;
 
   for (int i = 0; i < count; ++i) {
     const int s = pours[i].s, t = pours[i].t;
     Code from = codes[s], to = codes[t];
-    pourCodes(from, to);
+    const int moved = pourCodes(from, to, runs[s]);
 
     // 1. Solved? Only the two poured tubes changed.
     const int unfinished = unfinished_[depth] - unfinishedCode(codes[s]) -
@@ -201,8 +204,9 @@ int Solver::expand(int depth) {
 
     // 3. Seen before?
     Code* childKey = keyAt(child);
-    replaceSorted(key, width_, codes[s], from, childKey);
-    replaceSorted(childKey, width_, codes[t], to, childKey);
+    std::copy(key, key + width_, childKey);
+    replaceSorted(childKey, width_, codes[s], from);
+    replaceSorted(childKey, width_, codes[t], to);
     const Code hash = hashes_[depth] - share(codes[s]) - share(codes[t]) + share(from) + share(to);
     if (!visited_.insert({childKey, static_cast<std::size_t>(width_)}, hash)) continue;
 
@@ -211,6 +215,10 @@ int Solver::expand(int depth) {
     std::copy(codes, codes + width_, childCodes);
     childCodes[s] = from;
     childCodes[t] = to;
+    std::uint8_t* childRuns = runsAt(child);
+    std::copy(runs, runs + width_, childRuns);
+    childRuns[s] = static_cast<std::uint8_t>(runOf(from));
+    childRuns[t] = static_cast<std::uint8_t>(runs[t] + moved);  // empty tubes have run 0
     hashes_[child] = hash;
     unfinished_[child] = unfinished;
     const int found = expand(child);

@@ -48,14 +48,17 @@ class Solver {
 
   [[nodiscard]] std::uint64_t* codesAt(int depth) { return codes_.data() + depth * width_; }
   [[nodiscard]] std::uint64_t* keyAt(int depth) { return keys_.data() + depth * width_; }
+  [[nodiscard]] std::uint8_t* runsAt(int depth) { return runs_.data() + depth * width_; }
 
   int width_ = 0;  // tubes per state
   int pairs_ = 0;  // ordered pairs of tubes
   int budget_ = 0;
   int nodes_ = 0;
-  // Per depth: the tube codes in board order, the same codes sorted (the canonical key), the
-  // key's order-free hash, the number of unfinished tubes, and the ordered candidates.
+  // Per depth: the tube codes in board order, their top runs, the same codes sorted (the
+  // canonical key), the key's order-free hash, the number of unfinished tubes, and the ordered
+  // candidates.
   std::vector<std::uint64_t> codes_;
+  std::vector<std::uint8_t> runs_;
   std::vector<std::uint64_t> keys_;
   std::vector<std::uint64_t> hashes_;
   std::vector<int> unfinished_;

@@ -1,0 +1,37 @@
+#include "platform/sdl/key_names.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace pellora {
+
+std::string keyName(std::int32_t sdlKeycode) {
+  static constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 13> kNamed = {{
+      {SDLK_RETURN, "Enter"},
+      {SDLK_KP_ENTER, "Enter"},
+      {SDLK_ESCAPE, "Escape"},
+      {SDLK_BACKSPACE, "Backspace"},
+      {SDLK_TAB, "Tab"},
+      {SDLK_SPACE, " "},
+      {SDLK_DELETE, "Delete"},
+      {SDLK_LEFT, "ArrowLeft"},
+      {SDLK_RIGHT, "ArrowRight"},
+      {SDLK_UP, "ArrowUp"},
+      {SDLK_DOWN, "ArrowDown"},
+      {SDLK_HOME, "Home"},
+      {SDLK_END, "End"},
+  }};
+  for (const auto& [code, name] : kNamed) {
+    if (code == sdlKeycode) return std::string(name);
+  }
+  if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z)
+    return std::string(1, static_cast<char>(sdlKeycode));
+  if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9)
+    return std::string(1, static_cast<char>(sdlKeycode));
+  return SDL_GetKeyName(sdlKeycode);
+}
+
+}  // namespace pellora

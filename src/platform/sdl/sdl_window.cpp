@@ -1,0 +1,270 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/sdl/key_names.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
+
+namespace pellora {
+
+namespace {
+
+// Video drivers that open no visible window. SDL falls back to them silently when there is
+// no display, which for the game means it could not start.
+bool headlessDriver(std::string_view name) {
+  return name == "offscreen" || name == "dummy";
+}
+
+bool askedForDriver(std::string_view name) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && SDL_strcasecmp(asked, std::string(name).c_str()) == 0;
+}
+
+std::string sdlError(std::string_view what) {
+  std::string error = SDL_GetError();
+  return error.empty() ? std::string(what) : std::string(what) + ": " + error;
+}
+
+// The X server paints this colour itself whenever the window is mapped or uncovered, so no
+// other colour shows before the first frame arrives.
+void setSystemBackground([[maybe_unused]] SDL_Window* window, [[maybe_unused]] std::uint32_t rgb) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    XSetWindowBackground(info.info.x11.display, info.info.x11.window, rgb);
+    XClearWindow(info.info.x11.display, info.info.x11.window);
+  }
+#endif
+}
+
+int buttonIndex(std::uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_MIDDLE:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    default:
+      return sdlButton;
+  }
+}
+
+}  // namespace
+
+SdlWindow::Opened SdlWindow::open(const WindowSpec& spec) {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, sdlError("no video system")};
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (headlessDriver(driver) && !askedForDriver(driver))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return {nullptr, "no display available"};
+  }
+  const Uint32 flags =
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (spec.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, spec.width, spec.height, flags);
+  if (window == nullptr) {
+    std::string error = sdlError("the window could not be made");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return {nullptr, error};
+  }
+  std::unique_ptr<SdlWindow> self(new SdlWindow(window, spec));
+  SDL_SetWindowMinimumSize(window, spec.minWidth, spec.minHeight);
+  setSystemBackground(window, spec.background);
+  SDL_ShowWindow(window);
+  self->fillBackground();
+  return {std::move(self), {}};
+}
+
+SdlWindow::~SdlWindow() {
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::fillBackground() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const std::uint32_t rgb = spec_.background;
+  SDL_FillRect(surface, nullptr,
+               SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  SDL_UpdateWindowSurface(window_);
+}
+
+int SdlWindow::width() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w;
+}
+
+int SdlWindow::height() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return h;
+}
+
+double SdlWindow::pixelRatio() const {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  if (w <= 0 || pw <= 0) return 1.0;
+  return static_cast<double>(pw) / w;
+}
+
+FrameBuffer SdlWindow::frameBuffer() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4 ||
+      surface->format->Rmask != 0x00FF0000 || surface->format->Bmask != 0x000000FF) {
+    return {};
+  }
+  return {static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+}
+
+void SdlWindow::present() {
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlWindow::presentRects(std::span<const std::array<int, 4>> rects) {
+  std::vector<SDL_Rect> sdlRects;
+  sdlRects.reserve(rects.size());
+  for (const auto& r : rects)
+    sdlRects.push_back({r[0], r[1], r[2], r[3]});
+  SDL_UpdateWindowSurfaceRects(window_, sdlRects.data(), static_cast<int>(sdlRects.size()));
+}
+
+void SdlWindow::setIcon(const IconImage& icon) {
+  if (icon.width <= 0 || icon.height <= 0 ||
+      icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height) {
+    return;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels.data()), icon.width,
+                                         icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+std::vector<InputEvent> SdlWindow::waitEvents(int timeoutMs) {
+  std::vector<InputEvent> out;
+  SDL_Event event;
+  const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+  if (got == 0) return out;
+  translate(event, out);
+  while (SDL_PollEvent(&event) != 0)
+    translate(event, out);
+  return out;
+}
+
+void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+  switch (event.type) {
+    case SDL_QUIT:
+      out.emplace_back(CloseRequested{});
+      break;
+    case SDL_WINDOWEVENT:
+      onWindowEvent(event, out);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Capture so that moves and the release outside the window still reach the game.
+      if (buttonsHeld_++ == 0) SDL_CaptureMouse(SDL_TRUE);
+      out.emplace_back(PointerDown{static_cast<double>(event.button.x),
+                                   static_cast<double>(event.button.y),
+                                   buttonIndex(event.button.button)});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      buttonsHeld_ = std::max(0, buttonsHeld_ - 1);
+      if (buttonsHeld_ == 0) SDL_CaptureMouse(SDL_FALSE);
+      out.emplace_back(PointerUp{static_cast<double>(event.button.x),
+                                 static_cast<double>(event.button.y),
+                                 buttonIndex(event.button.button)});
+      break;
+    case SDL_MOUSEMOTION:
+      out.emplace_back(PointerMove{static_cast<double>(event.motion.x),
+                                   static_cast<double>(event.motion.y),
+                                   (event.motion.state & SDL_BUTTON_LMASK) != 0});
+      break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      // SDL counts towards the player as negative; the game scrolls content down for it.
+      const double sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? 1.0 : -1.0;
+      out.emplace_back(Wheel{static_cast<double>(x), static_cast<double>(y),
+                             -sign * event.wheel.preciseX * 100.0,
+                             sign * event.wheel.preciseY * 100.0});
+      break;
+    }
+    case SDL_KEYDOWN:
+      out.emplace_back(KeyDown{keyName(event.key.keysym.sym), event.key.repeat != 0});
+      break;
+    case SDL_KEYUP:
+      out.emplace_back(KeyUp{keyName(event.key.keysym.sym)});
+      break;
+    case SDL_TEXTINPUT:
+      out.emplace_back(TextInput{event.text.text});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::start
+                               : event.type == SDL_FINGERUP ? TouchPhase::end
+                                                            : TouchPhase::move;
+      out.emplace_back(Touch{phase, static_cast<std::int64_t>(event.tfinger.fingerId),
+                             event.tfinger.x * width(), event.tfinger.y * height()});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlWindow::onWindowEvent(const SDL_Event& event, std::vector<InputEvent>& out) {
+  auto visibility = [&](bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    out.emplace_back(Visibility{visible});
+  };
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      const int w = event.window.data1, h = event.window.data2;
+      // The window manager may not honour the minimum; hold it here.
+      if (w < spec_.minWidth || h < spec_.minHeight) {
+        SDL_SetWindowSize(window_, std::max(w, spec_.minWidth), std::max(h, spec_.minHeight));
+      }
+      out.emplace_back(Resized{width(), height()});
+      break;
+    }
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      out.emplace_back(Resized{width(), height()});
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      out.emplace_back(Exposed{});
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      visibility(false);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      visibility(true);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      out.emplace_back(CloseRequested{});
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace pellora

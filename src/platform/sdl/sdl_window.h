@@ -1,0 +1,86 @@
+// SdlWindow: the game's one desktop window. It turns the window system's events into
+// InputEvents, keeps the window at its minimum size, and hands out the window's own pixels
+// to draw a frame into, which present() then puts on screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/input/input_event.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace pellora {
+
+struct WindowSpec {
+  std::string title;
+  int width = 0, height = 0;        // inner size, logical pixels
+  int minWidth = 0, minHeight = 0;  // kept by the window itself, also on resize
+  std::uint32_t background = 0;     // 0xRRGGBB, shown before the first frame
+  bool resizable = true;
+};
+
+// 32-bit pixels, one byte each of blue, green, red, unused (little-endian XRGB).
+struct FrameBuffer {
+  std::uint8_t* data = nullptr;
+  int width = 0, height = 0, stride = 0;
+};
+
+// Straight (not premultiplied) ARGB pixels, 0xAARRGGBB.
+struct IconImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+class SdlWindow {
+ public:
+  struct Opened;
+  // Starts the video system and opens the window centred on the screen. Fails with a reason
+  // when there is no display; a headless driver counts only when SDL_VIDEODRIVER names it.
+  [[nodiscard]] static Opened open(const WindowSpec& spec);
+
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Waits up to `timeoutMs` (negative: without end) for events, then returns all that are
+  // pending, translated; may be empty.
+  std::vector<InputEvent> waitEvents(int timeoutMs);
+
+  [[nodiscard]] int width() const;  // inner size, logical pixels
+  [[nodiscard]] int height() const;
+  // Device pixels per logical pixel as the system reports it; 1 when it reports none.
+  [[nodiscard]] double pixelRatio() const;
+
+  // The window's pixels for the next frame; empty when the window has none right now.
+  [[nodiscard]] FrameBuffer frameBuffer();
+  // Shows the frame buffer's pixels, all of them or only the given rectangles (pixels).
+  void present();
+  void presentRects(std::span<const std::array<int, 4>> rects);
+
+  void setIcon(const IconImage& icon);
+  [[nodiscard]] SDL_Window* handle() const { return window_; }
+
+ private:
+  SdlWindow(SDL_Window* window, const WindowSpec& spec) : window_(window), spec_(spec) {}
+  void translate(const SDL_Event& event, std::vector<InputEvent>& out);
+  void onWindowEvent(const SDL_Event& event, std::vector<InputEvent>& out);
+  void fillBackground();
+
+  SDL_Window* window_;
+  WindowSpec spec_;
+  bool visible_ = true;
+  int buttonsHeld_ = 0;
+};
+
+struct SdlWindow::Opened {
+  std::unique_ptr<SdlWindow> window;  // null on failure
+  std::string error;                  // why not, when it failed
+};
+
+}  // namespace pellora

@@ -1,0 +1,21 @@
+// The small services of the desktop: clipboard, the system browser, the per-user data folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace pellora {
+
+// Puts `text` on the system clipboard; false when there is no clipboard (no window system).
+bool writeClipboard(std::string_view text);
+
+// Opens an allowed address (see addressAllowed) in the system's default browser. False when
+// the address is refused or the system could not open it; the caller decides what then.
+bool openAddress(std::string_view address);
+
+// The folder the game keeps its store in: PELLORA_DATA_DIR when set and not empty, else the
+// per-user preference folder of the system (made when missing); none when neither exists.
+[[nodiscard]] std::optional<std::filesystem::path> dataFolder();
+
+}  // namespace pellora

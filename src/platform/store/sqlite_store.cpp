@@ -1,0 +1,144 @@
+#include "platform/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <system_error>
+
+namespace pellora {
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv (k TEXT PRIMARY KEY NOT NULL, v TEXT NOT NULL)";
+constexpr const char* kSelect = "SELECT v FROM kv WHERE k = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO kv (k, v) VALUES (?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v";
+constexpr const char* kErase = "DELETE FROM kv WHERE k = ?1";
+
+// Another copy of the game may hold the file for a moment; wait briefly, then give up.
+constexpr int kBusyTimeoutMs = 200;
+
+bool bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                           SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+// "file:" URI of `file` opened as a file nothing else changes.
+std::string immutableUri(const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(file, error);
+  if (error) full = file;
+  std::string uri = "file:";
+  for (char c : full.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+}  // namespace
+
+void SqliteStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
+SqliteStore::SqliteStore(const std::filesystem::path& file) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // WAL may be refused (read-only file, odd file system); the store works without it.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (prepare()) return;
+  }
+  close();
+  // A WAL database in a folder we may not write to cannot make its shared-memory file; such
+  // a store is still read, as an unchanging file. Writes then fail and are ignored.
+  const int readOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(immutableUri(file).c_str(), &db_, readOnly, nullptr) != SQLITE_OK ||
+      !prepare()) {
+    close();
+  }
+}
+
+SqliteStore::~SqliteStore() {
+  close();
+}
+
+void SqliteStore::close() {
+  select_.reset();
+  upsert_.reset();
+  erase_.reset();
+  if (db_ != nullptr) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool SqliteStore::prepare() {
+  // A read-only file that already has the table still reads; one without it cannot be used.
+  sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+  auto make = [this](const char* sql, Statement& out) {
+    sqlite3_stmt* raw = nullptr;
+    const bool ok =
+        sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) == SQLITE_OK;
+    out.reset(raw);
+    return ok && raw != nullptr;
+  };
+  return make(kSelect, select_) && make(kUpsert, upsert_) && make(kErase, erase_);
+}
+
+std::optional<std::string> SqliteStore::get(std::string_view key) {
+  if (db_ == nullptr) return std::nullopt;
+  sqlite3_stmt* statement = select_.get();
+  std::optional<std::string> value;
+  if (bindText(statement, 1, key) && sqlite3_step(statement) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    const int size = sqlite3_column_bytes(statement, 0);
+    value = text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+  }
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return value;
+}
+
+bool SqliteStore::runWrite(sqlite3_stmt* statement) {
+  const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return ok;
+}
+
+bool SqliteStore::set(std::string_view key, std::string_view value) {
+  if (db_ == nullptr) return false;
+  sqlite3_stmt* statement = upsert_.get();
+  if (!bindText(statement, 1, key) || !bindText(statement, 2, value)) {
+    sqlite3_clear_bindings(statement);
+    return false;
+  }
+  return runWrite(statement);
+}
+
+bool SqliteStore::remove(std::string_view key) {
+  if (db_ == nullptr) return false;
+  sqlite3_stmt* statement = erase_.get();
+  if (!bindText(statement, 1, key)) {
+    sqlite3_clear_bindings(statement);
+    return false;
+  }
+  return runWrite(statement);
+}
+
+std::unique_ptr<KeyValueStore> openStoreIn(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  // On failure the open below fails too and the store reads as empty.
+  return std::make_unique<SqliteStore>(folder / kStoreFileName);
+}
+
+}  // namespace pellora

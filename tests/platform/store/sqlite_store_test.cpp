@@ -1,0 +1,170 @@
+#include "platform/store/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace pellora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards.
+struct SqliteStoreTest : ::testing::Test {
+  fs::path folder;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = fs::temp_directory_path() /
+             ("pellora-store-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms::owner_all, ignored);
+    fs::remove_all(folder, ignored);
+  }
+  fs::path file() const { return folder / kStoreFileName; }
+
+  // Reads one row with a connection of its own, as a second program would.
+  std::string rawQuery(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    std::string result = "<error>";
+    if (sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        result = sqlite3_step(st) == SQLITE_ROW
+                     ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                     : "<none>";
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+  }
+};
+
+TEST_F(SqliteStoreTest, ValuesRoundTripAndOutliveTheStore) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"pellora.variant", "potion"},
+      {"pellora.save.v1", R"({"v":1,"top":12,"name":"it's \"quoted\""})"},
+      {"x'); DROP TABLE kv; --", "'; DELETE FROM kv; --"},
+      {"key with \"double\" and 'single' quotes", "value ? with ?1 placeholders :a @b $c"},
+      {"empty", ""},
+      {"unicode ✓ ключ", "🌊 wave"},
+      {std::string("nul\0inside", 10), std::string("a\0b", 3)},
+      {"big", std::string(200'000, 'z')},
+  };
+  {
+    SqliteStore store(file());
+    ASSERT_TRUE(store.usable());
+    for (const auto& [key, value] : cases)
+      EXPECT_TRUE(store.set(key, value)) << key;
+    for (const auto& [key, value] : cases)
+      EXPECT_EQ(store.get(key), value) << key;
+  }
+  auto reopened = openStoreIn(folder);
+  for (const auto& [key, value] : cases)
+    EXPECT_EQ(reopened->get(key), value) << key;
+  EXPECT_EQ(rawQuery("SELECT count(*) FROM kv"), std::to_string(cases.size()));
+}
+
+TEST_F(SqliteStoreTest, OverwriteAndRemove) {
+  SqliteStore store(file());
+  EXPECT_EQ(store.get("pellora.debug"), std::nullopt);
+  EXPECT_TRUE(store.set("pellora.debug", "1"));
+  EXPECT_TRUE(store.set("pellora.debug", "0"));
+  EXPECT_EQ(store.get("pellora.debug"), "0");
+  EXPECT_TRUE(store.remove("pellora.debug"));
+  EXPECT_EQ(store.get("pellora.debug"), std::nullopt);
+  EXPECT_TRUE(store.remove("never.set"));
+  EXPECT_EQ(rawQuery("SELECT count(*) FROM kv"), "0");
+}
+
+TEST_F(SqliteStoreTest, UsesTheWriteAheadJournalAndCommitsEachWriteAtOnce) {
+  SqliteStore store(file());
+  ASSERT_TRUE(store.set("brenvo.player", "abc"));
+  EXPECT_EQ(rawQuery("PRAGMA journal_mode"), "wal");
+  // Another connection sees the write while the store is still open: it is committed.
+  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'brenvo.player'"), "abc");
+}
+
+TEST_F(SqliteStoreTest, AWriteBlockedByAnotherWriterFailsQuietlyAndReadsGoOn) {
+  SqliteStore store(file());
+  ASSERT_TRUE(store.set("pellora.variant", "balls"));
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  EXPECT_FALSE(store.set("pellora.variant", "potion"));
+  EXPECT_FALSE(store.remove("pellora.variant"));
+  EXPECT_EQ(store.get("pellora.variant"), "balls");
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store.set("pellora.variant", "potion")) << "the store recovers once free";
+  EXPECT_EQ(store.get("pellora.variant"), "potion");
+}
+
+TEST_F(SqliteStoreTest, ACorruptFileReadsAsEmptyRefusesWritesAndIsLeftAlone) {
+  std::string garbage;
+  for (int i = 0; i < 400; ++i)
+    garbage += "this is not a database ";
+  std::ofstream(file(), std::ios::binary) << garbage;
+
+  auto store = openStoreIn(folder);
+  EXPECT_EQ(store->get("pellora.variant"), std::nullopt);
+  EXPECT_FALSE(store->set("pellora.variant", "potion"));
+  EXPECT_FALSE(store->remove("pellora.variant"));
+  std::ifstream in(file(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+TEST_F(SqliteStoreTest, AFolderThatCannotBeMadeGivesAnEmptyStore) {
+  std::ofstream(folder / "plain-file") << "x";
+  auto store = openStoreIn(folder / "plain-file" / "pellora");
+  EXPECT_EQ(store->get("pellora.debug"), std::nullopt);
+  EXPECT_FALSE(store->set("pellora.debug", "1"));
+}
+
+TEST_F(SqliteStoreTest, AMissingFolderIsMade) {
+  const fs::path nested = folder / "a" / "b";
+  auto store = openStoreIn(nested);
+  EXPECT_TRUE(store->set("k", "v"));
+  EXPECT_TRUE(fs::exists(nested / kStoreFileName));
+}
+
+TEST_F(SqliteStoreTest, AReadOnlyFileStillReadsButRefusesWrites) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the super-user";
+  {
+    SqliteStore store(file());
+    ASSERT_TRUE(store.set("pellora.variant", "balls"));
+  }
+  fs::permissions(file(), fs::perms::owner_read);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  SqliteStore store(file());
+  EXPECT_EQ(store.get("pellora.variant"), "balls");
+  EXPECT_FALSE(store.set("pellora.variant", "potion"));
+  EXPECT_EQ(store.get("pellora.variant"), "balls");
+}
+
+TEST(MemoryStoreTest, BehavesLikeTheFileStore) {
+  MemoryStore store;
+  EXPECT_EQ(store.get("a"), std::nullopt);
+  EXPECT_TRUE(store.set("a", "1"));
+  EXPECT_TRUE(store.set("a", "2"));
+  EXPECT_EQ(store.get("a"), "2");
+  EXPECT_TRUE(store.remove("a"));
+  EXPECT_TRUE(store.remove("a"));
+  EXPECT_EQ(store.get("a"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pellora

@@ -1,0 +1,176 @@
+#include "game/progress/save_record.h"
+
+#include <cmath>
+#include <limits>
+
+namespace pellora {
+namespace {
+
+using nlohmann::ordered_json;
+
+// A whole number that fits an int; none for any other JSON value.
+std::optional<int> asInt(const ordered_json& value) {
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned()) {
+      const auto u = value.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+      return static_cast<int>(u);
+    }
+    const auto i = value.get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+      return std::nullopt;
+    return static_cast<int>(i);
+  }
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int>::min() &&
+        d <= std::numeric_limits<int>::max())
+      return static_cast<int>(d);
+  }
+  return std::nullopt;
+}
+
+void takeInt(const ordered_json& object, const char* field, int& into) {
+  if (auto it = object.find(field); it != object.end())
+    if (auto v = asInt(*it)) into = *v;
+}
+
+void takeText(const ordered_json& object, const char* field, std::string& into) {
+  if (auto it = object.find(field); it != object.end() && it->is_string())
+    into = it->get<std::string>();
+}
+
+void takeBool(const ordered_json& object, const char* field, bool& into) {
+  if (auto it = object.find(field); it != object.end() && it->is_boolean()) into = it->get<bool>();
+}
+
+// The fields of `object` not named in `known`, in their order.
+ordered_json carried(const ordered_json& object, std::initializer_list<std::string_view> known) {
+  ordered_json out = ordered_json::object();
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    bool named = false;
+    for (std::string_view k : known)
+      named = named || it.key() == k;
+    if (!named) out[it.key()] = it.value();
+  }
+  return out;
+}
+
+void append(ordered_json& into, const ordered_json& extra) {
+  for (auto it = extra.begin(); it != extra.end(); ++it)
+    into[it.key()] = it.value();
+}
+
+// A level number written as a decimal key: digits only, no sign, no leading zero.
+std::optional<int> levelKey(const std::string& key) {
+  if (key.empty() || key.size() > 9 || (key.size() > 1 && key[0] == '0')) return std::nullopt;
+  int n = 0;
+  for (char c : key) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+SaveRecord SaveRecord::defaults(std::span<const Booster> boosters) {
+  SaveRecord record;
+  for (const Booster& b : boosters)
+    record.boost_[std::string(b.id)] = b.start;
+  return record;
+}
+
+SaveRecord SaveRecord::load(std::optional<std::string_view> stored,
+                            std::span<const Booster> boosters) {
+  SaveRecord record = defaults(boosters);
+  if (!stored) return record;
+  const ordered_json doc = ordered_json::parse(*stored, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return record;
+
+  takeInt(doc, "top", record.top);
+  if (record.top < 1) record.top = 1;
+  takeText(doc, "stars", record.stars);
+  if (auto it = doc.find("best"); it != doc.end() && it->is_object()) {
+    for (auto entry = it->begin(); entry != it->end(); ++entry) {
+      const auto level = levelKey(entry.key());
+      const auto score = asInt(entry.value());
+      if (level && score) record.best[*level] = *score;
+    }
+  }
+  if (auto it = doc.find("boost"); it != doc.end() && it->is_object()) {
+    for (auto entry = it->begin(); entry != it->end(); ++entry) {
+      // Our boosters must stay counts; ids of other games are carried as they are.
+      const bool ours = record.boost_.contains(entry.key());
+      if (!ours)
+        record.boost_[entry.key()] = entry.value();
+      else if (auto count = asInt(entry.value()))
+        record.boost_[entry.key()] = *count;
+    }
+  }
+  if (auto it = doc.find("daily"); it != doc.end() && it->is_object()) {
+    takeText(*it, "last", record.daily.last);
+    takeInt(*it, "streak", record.daily.streak);
+    takeInt(*it, "best", record.daily.best);
+    takeText(*it, "bestDay", record.daily.bestDay);
+    record.daily.extra = carried(*it, {"last", "streak", "best", "bestDay"});
+  }
+  if (auto it = doc.find("settings"); it != doc.end() && it->is_object()) {
+    takeBool(*it, "sound", record.settings.sound);
+    takeBool(*it, "music", record.settings.music);
+    record.settings.extra = carried(*it, {"sound", "music"});
+  }
+  takeInt(doc, "games", record.games);
+  record.extra_ =
+      carried(doc, {"v", "top", "stars", "best", "boost", "daily", "settings", "games"});
+  return record;
+}
+
+std::string SaveRecord::serialize() const {
+  ordered_json out;
+  out["v"] = 1;
+  out["top"] = top;
+  out["stars"] = stars;
+  ordered_json bestJson = ordered_json::object();
+  for (const auto& [level, score] : best)
+    bestJson[std::to_string(level)] = score;
+  out["best"] = std::move(bestJson);
+  out["boost"] = boost_;
+  ordered_json dailyJson{{"last", daily.last},
+                         {"streak", daily.streak},
+                         {"best", daily.best},
+                         {"bestDay", daily.bestDay}};
+  append(dailyJson, daily.extra);
+  out["daily"] = std::move(dailyJson);
+  ordered_json settingsJson{{"sound", settings.sound}, {"music", settings.music}};
+  append(settingsJson, settings.extra);
+  out["settings"] = std::move(settingsJson);
+  out["games"] = games;
+  append(out, extra_);
+  return out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+int SaveRecord::starsOf(int n) const {
+  if (n < 1 || static_cast<std::size_t>(n) > stars.size()) return 0;
+  const char c = stars[n - 1];
+  return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+int SaveRecord::totalStars() const {
+  int total = 0;
+  for (std::size_t i = 1; i <= stars.size(); ++i)
+    total += starsOf(static_cast<int>(i));
+  return total;
+}
+
+int SaveRecord::boosterCount(std::string_view id) const {
+  const auto it = boost_.find(std::string(id));
+  if (it == boost_.end()) return 0;
+  return asInt(*it).value_or(0);
+}
+
+void SaveRecord::setBoosterCount(std::string_view id, int count) {
+  boost_[std::string(id)] = count;
+}
+
+}  // namespace pellora

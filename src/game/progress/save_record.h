@@ -1,0 +1,67 @@
+// SaveRecord: one player's progress in one look, kept as one JSON text under the look's key.
+//
+// Loading overlays what is stored on fresh defaults (nested `daily`, `settings` and `boost`
+// one level deep), carries along fields this program does not know, and treats a field of
+// the wrong type as absent. Writing gives the fields in their fixed order, then the carried
+// ones. The store itself is the caller's: this type only turns text into a record and back.
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/config/game_config.h"
+
+namespace pellora {
+
+struct DailyRecord {
+  std::string last;     // day key of the last daily win
+  int streak = 0;       // consecutive days won, ending at `last`
+  int best = 0;         // best daily score on `bestDay`
+  std::string bestDay;  // the day `best` belongs to
+  nlohmann::ordered_json extra = nlohmann::ordered_json::object();  // fields carried along
+};
+
+struct Settings {
+  bool sound = true;
+  bool music = true;
+  nlohmann::ordered_json extra = nlohmann::ordered_json::object();
+};
+
+class SaveRecord {
+ public:
+  // The record of a new player: top 1, no stars, each booster at its start count.
+  [[nodiscard]] static SaveRecord defaults(std::span<const Booster> boosters);
+
+  // The record from stored text: defaults when nothing is stored, the text is not JSON or not
+  // a JSON object; otherwise the stored fields over the defaults.
+  [[nodiscard]] static SaveRecord load(std::optional<std::string_view> stored,
+                                       std::span<const Booster> boosters);
+
+  // The whole record as JSON text, fields in their fixed order.
+  [[nodiscard]] std::string serialize() const;
+
+  // Stars (0 to 3) of level n; 0 beyond the end of `stars`.
+  [[nodiscard]] int starsOf(int n) const;
+  [[nodiscard]] int totalStars() const;
+
+  // Booster stock; 0 for an unknown id.
+  [[nodiscard]] int boosterCount(std::string_view id) const;
+  void setBoosterCount(std::string_view id, int count);
+
+  int top = 1;              // the first level not yet finished
+  std::string stars;        // digit at n-1: stars of level n
+  std::map<int, int> best;  // level -> best score
+  DailyRecord daily;
+  Settings settings;
+  int games = 0;  // level starts, retries included
+
+ private:
+  nlohmann::ordered_json boost_ = nlohmann::ordered_json::object();  // id -> count, in order
+  nlohmann::ordered_json extra_ = nlohmann::ordered_json::object();  // unknown top-level fields
+};
+
+}  // namespace pellora

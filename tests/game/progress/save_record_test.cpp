@@ -1,0 +1,104 @@
+#include "game/progress/save_record.h"
+
+#include <gtest/gtest.h>
+
+namespace pellora {
+namespace {
+
+SaveRecord load(std::optional<std::string_view> text) {
+  return SaveRecord::load(text, boosters());
+}
+
+constexpr std::string_view kDefaultJson =
+    R"({"v":1,"top":1,"stars":"","best":{},"boost":{"undo":5,"tube":2},)"
+    R"("daily":{"last":"","streak":0,"best":0,"bestDay":""},)"
+    R"("settings":{"sound":true,"music":true},"games":0})";
+
+TEST(SaveRecord, UnreadableOrAbsentTextGivesTheDefaults) {
+  const std::optional<std::string_view> cases[] = {
+      std::nullopt, "", "not json", "{", "null", "42", "\"text\"", "true", "[1,2]", "{\"top\":",
+  };
+  for (const auto& text : cases)
+    EXPECT_EQ(load(text).serialize(), kDefaultJson) << (text ? *text : "(nothing)");
+}
+
+TEST(SaveRecord, StoredFieldsOverlayTheDefaults) {
+  struct Case {
+    const char* stored;
+    const char* written;
+  };
+  const Case cases[] = {
+      {R"({"top":7})", R"({"v":1,"top":7,"stars":"","best":{},"boost":{"undo":5,"tube":2},)"
+                       R"("daily":{"last":"","streak":0,"best":0,"bestDay":""},)"
+                       R"("settings":{"sound":true,"music":true},"games":0})"},
+      {R"({"boost":{"undo":0}})",
+       R"({"v":1,"top":1,"stars":"","best":{},"boost":{"undo":0,"tube":2},)"
+       R"("daily":{"last":"","streak":0,"best":0,"bestDay":""},)"
+       R"("settings":{"sound":true,"music":true},"games":0})"},
+      {R"({"daily":{"streak":4}})",
+       R"({"v":1,"top":1,"stars":"","best":{},"boost":{"undo":5,"tube":2},)"
+       R"("daily":{"last":"","streak":4,"best":0,"bestDay":""},)"
+       R"("settings":{"sound":true,"music":true},"games":0})"},
+      // Unknown fields are carried along, after the known ones, at every level.
+      {R"({"zeta":[1,{"a":2}],"v":9,"settings":{"music":false,"volume":3},"top":3,)"
+       R"("boost":{"magnet":1,"tube":4},"daily":{"note":"x","last":"2024-01-02"},"alpha":null})",
+       R"({"v":1,"top":3,"stars":"","best":{},"boost":{"undo":5,"tube":4,"magnet":1},)"
+       R"("daily":{"last":"2024-01-02","streak":0,"best":0,"bestDay":"","note":"x"},)"
+       R"("settings":{"sound":true,"music":false,"volume":3},"games":0,)"
+       R"("zeta":[1,{"a":2}],"alpha":null})"},
+      // Best scores come back in level order.
+      {R"({"best":{"12":1500,"3":2100},"stars":"3120","games":5})",
+       R"({"v":1,"top":1,"stars":"3120","best":{"3":2100,"12":1500},)"
+       R"("boost":{"undo":5,"tube":2},"daily":{"last":"","streak":0,"best":0,"bestDay":""},)"
+       R"("settings":{"sound":true,"music":true},"games":5})"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(load(c.stored).serialize(), c.written) << c.stored;
+}
+
+TEST(SaveRecord, FieldsOfTheWrongTypeKeepTheirDefaults) {
+  const SaveRecord r = load(R"({"top":"9","stars":31,"best":[1,2],"boost":[3],"daily":"yesterday",)"
+                            R"("settings":{"sound":"off","music":0},"games":{"n":1}})");
+  EXPECT_EQ(r.top, 1);
+  EXPECT_EQ(r.stars, "");
+  EXPECT_TRUE(r.best.empty());
+  EXPECT_EQ(r.boosterCount("undo"), 5);
+  EXPECT_EQ(r.boosterCount("tube"), 2);
+  EXPECT_EQ(r.daily.streak, 0);
+  EXPECT_TRUE(r.settings.sound);
+  EXPECT_TRUE(r.settings.music);
+  EXPECT_EQ(r.games, 0);
+
+  const SaveRecord inner =
+      load(R"({"top":0,"boost":{"undo":"lots","tube":1.0},"best":{"2":"x","4":1800,"-1":5,"a":1},)"
+           R"("daily":{"streak":"4","best":12.5,"last":7}})");
+  EXPECT_EQ(inner.top, 1);  // a top below 1 would open no level at all
+  EXPECT_EQ(inner.boosterCount("undo"), 5);
+  EXPECT_EQ(inner.boosterCount("tube"), 1);
+  EXPECT_EQ(inner.best, (std::map<int, int>{{4, 1800}}));
+  EXPECT_EQ(inner.daily.streak, 0);
+  EXPECT_EQ(inner.daily.best, 0);
+  EXPECT_EQ(inner.daily.last, "");
+}
+
+TEST(SaveRecord, StarsOfAndTotal) {
+  const SaveRecord r = load(R"({"stars":"3120"})");
+  struct Case {
+    int level;
+    int stars;
+  };
+  for (const Case& c : {Case{1, 3}, Case{2, 1}, Case{3, 2}, Case{4, 0}, Case{9, 0}, Case{0, 0}})
+    EXPECT_EQ(r.starsOf(c.level), c.stars) << c.level;
+  EXPECT_EQ(r.totalStars(), 6);
+}
+
+TEST(SaveRecord, RoundTripsThroughItsOwnText) {
+  SaveRecord r = load(R"({"top":12,"stars":"33212","best":{"1":2400},"games":40,"x":true})");
+  r.setBoosterCount("undo", 9);
+  r.settings.music = false;
+  const std::string text = r.serialize();
+  EXPECT_EQ(load(text).serialize(), text);
+}
+
+}  // namespace
+}  // namespace pellora

@@ -40,12 +40,18 @@ int runOf(Code c) {
   return n - 1 - (31 - std::countl_zero(differ)) / 8;
 }
 
-// Four equal units: the unit bytes are the first unit repeated.
-bool completeCode(Code c) {
-  return sizeOf(c) == kTubeCapacity && (c >> 8) == ((c >> 8) & 0xff) * 0x01010101u;
+using Info = Solver::Info;
+
+Info infoOf(Code c) {
+  const int size = sizeOf(c);
+  return Info{static_cast<std::uint8_t>(size),
+              static_cast<std::uint8_t>(size ? unitOf(c, size - 1) : 0),
+              static_cast<std::uint8_t>(runOf(c))};
 }
-bool unfinishedCode(Code c) {
-  return sizeOf(c) != 0 && !completeCode(c);
+
+// Neither empty nor complete.
+int unfinishedInfo(Info i) {
+  return i.size != 0 && i.run != kTubeCapacity;
 }
 
 // The two tubes after pouring `from` (whose top run is `run`) onto `to`; the pour must be
@@ -103,7 +109,7 @@ SolveResult Solver::solve(std::span<const Tube> state, int budget) {
   const std::size_t depths = kSolverMaxDepth + 2;  // visits happen at depths 0 .. 201
   codes_.resize(depths * width_);
   keys_.resize(depths * width_);
-  runs_.resize(depths * width_);
+  info_.resize(depths * width_);
   hashes_.resize(depths);
   unfinished_.resize(depths);
   candidates_.resize(depths * pairs_);
@@ -115,9 +121,11 @@ SolveResult Solver::solve(std::span<const Tube> state, int budget) {
   // The root takes the same steps as any other visit.
   Code* codes = codesAt(0);
   std::transform(state.begin(), state.end(), codes, encode);
-  std::transform(codes, codes + width_, runsAt(0),
-                 [](Code c) { return static_cast<std::uint8_t>(runOf(c)); });
-  unfinished_[0] = static_cast<int>(std::count_if(codes, codes + width_, unfinishedCode));
+  std::transform(codes, codes + width_, infoAt(0), infoOf);
+  const Info* info = infoAt(0);
+  unfinished_[0] = 0;
+  for (int i = 0; i < width_; ++i)
+    unfinished_[0] += unfinishedInfo(info[i]);
   if (unfinished_[0] == 0) return SolveResult{0, 0};
   if (++nodes_ > budget_) return SolveResult{-1, nodes_};
   Code* key = keyAt(0);
@@ -132,48 +140,49 @@ SolveResult Solver::solve(std::span<const Tube> state, int budget) {
 }
 
 int Solver::collect(int depth) {
-  const Code* codes = codesAt(depth);
-  const std::uint8_t* runs = runsAt(depth);
   Pour* best = candidates_.data() + static_cast<std::size_t>(depth) * pairs_;  // score 15
   Pour* onto = scratch_.data();                                                // score 10
   Pour* empty = scratch_.data() + pairs_;                                      // score -3
   int nBest = 0, nOnto = 0, nEmpty = 0;
 
-  // Targets: the empty tubes in ascending order, and the tubes with room chained by top
-  // colour, each chain in ascending order (built from the last tube down).
+  // Targets: the empty tubes, and the tubes with room chained by top colour. One pass from
+  // the last tube down leaves each chain in ascending order and the empty tubes descending.
+  const Info* info = infoAt(depth);
   std::uint8_t* empties = targets_.data();
   int nEmpties = 0;
-  ++stamp_;
-  for (int t = width_ - 1; t >= 0; --t) {
-    const int size = sizeOf(codes[t]);
-    if (size == 0 || size == kTubeCapacity) continue;
-    const int top = unitOf(codes[t], size - 1);
-    nextSameTop_[t] = chainStamp_[top] == stamp_ ? chainHead_[top] : kNoTube;
-    chainHead_[top] = static_cast<std::uint8_t>(t);
-    chainStamp_[top] = stamp_;
+  if (++stamp_ == 0) {  // wrapped: stale stamps could look current again
+    chainStamp_.fill(0);
+    stamp_ = 1;
   }
-  for (int t = 0; t < width_; ++t)
-    if (sizeOf(codes[t]) == 0) empties[nEmpties++] = static_cast<std::uint8_t>(t);
+  for (int t = width_ - 1; t >= 0; --t) {
+    const int size = info[t].size;
+    if (size == 0) {
+      empties[nEmpties++] = static_cast<std::uint8_t>(t);
+    } else if (size < kTubeCapacity) {
+      const int top = info[t].top;
+      nextSameTop_[t] = chainStamp_[top] == stamp_ ? chainHead_[top] : kNoTube;
+      chainHead_[top] = static_cast<std::uint8_t>(t);
+      chainStamp_[top] = stamp_;
+    }
+  }
 
   for (int s = 0; s < width_; ++s) {
-    const Code from = codes[s];
-    const int size = sizeOf(from);
-    if (size == 0) continue;
-    const int run = runs[s];
-    if (run == kTubeCapacity) continue;  // complete: gives nothing away
-    const int top = unitOf(from, size - 1);
+    const int size = info[s].size;
+    const int run = info[s].run;
+    if (size == 0 || run == kTubeCapacity) continue;  // nothing to give, or complete
+    const int top = info[s].top;
     if (chainStamp_[top] == stamp_) {
       for (int t = chainHead_[top]; t != kNoTube; t = nextSameTop_[t]) {
         if (t == s) continue;
         const Pour pour{static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(t)};
-        if (sizeOf(codes[t]) + run >= kTubeCapacity)
+        if (info[t].size + run >= kTubeCapacity)
           best[nBest++] = pour;
         else
           onto[nOnto++] = pour;
       }
     }
     if (run == size) continue;  // a plain tube is never moved into an empty one
-    for (int e = 0; e < nEmpties; ++e)
+    for (int e = nEmpties - 1; e >= 0; --e)
       empty[nEmpty++] = Pour{static_cast<std::uint8_t>(s), empties[e]};
   }
   std::copy(onto, onto + nOnto, best + nBest);
@@ -185,18 +194,23 @@ int Solver::expand(int depth) {
   const int count = collect(depth);
   const Pour* pours = candidates_.data() + static_cast<std::size_t>(depth) * pairs_;
   const Code* codes = codesAt(depth);
-  const std::uint8_t* runs = runsAt(depth);
+  const Info* info = infoAt(depth);
   const Code* key = keyAt(depth);
   const int child = depth + 1;
 
   for (int i = 0; i < count; ++i) {
     const int s = pours[i].s, t = pours[i].t;
     Code from = codes[s], to = codes[t];
-    const int moved = pourCodes(from, to, runs[s]);
+    const int moved = pourCodes(from, to, info[s].run);
+    const Info source = info[s], target = info[t];
 
-    // 1. Solved? Only the two poured tubes changed.
-    const int unfinished = unfinished_[depth] - unfinishedCode(codes[s]) -
-                           unfinishedCode(codes[t]) + unfinishedCode(from) + unfinishedCode(to);
+    // 1. Solved? Only the two poured tubes changed. The source gave its top away so it is not
+    // complete; the target is complete when it is full and the run reaches the bottom.
+    const int toSize = target.size + moved;
+    const int toRun = target.run + moved;  // an empty tube has a run of 0
+    const bool toUnfinished = toSize < kTubeCapacity || toRun < kTubeCapacity;
+    const int unfinished = unfinished_[depth] - unfinishedInfo(source) - unfinishedInfo(target) +
+                           (source.size > moved) + toUnfinished;
     if (unfinished == 0) return child;
 
     // 2. Count the visit.
@@ -215,10 +229,11 @@ int Solver::expand(int depth) {
     std::copy(codes, codes + width_, childCodes);
     childCodes[s] = from;
     childCodes[t] = to;
-    std::uint8_t* childRuns = runsAt(child);
-    std::copy(runs, runs + width_, childRuns);
-    childRuns[s] = static_cast<std::uint8_t>(runOf(from));
-    childRuns[t] = static_cast<std::uint8_t>(runs[t] + moved);  // empty tubes have run 0
+    Info* childInfo = infoAt(child);
+    std::copy(info, info + width_, childInfo);
+    childInfo[s] = infoOf(from);
+    childInfo[t] =
+        Info{static_cast<std::uint8_t>(toSize), source.top, static_cast<std::uint8_t>(toRun)};
     hashes_[child] = hash;
     unfinished_[child] = unfinished;
     const int found = expand(child);

@@ -36,6 +36,13 @@ class Solver {
  public:
   SolveResult solve(std::span<const Tube> state, int budget = kSolverBudget);
 
+  // What the search asks of a tube, kept beside its code: its length, top colour and top run.
+  struct Info {
+    std::uint8_t size = 0;
+    std::uint8_t top = 0;
+    std::uint8_t run = 0;
+  };
+
  private:
   struct Pour {
     std::uint8_t s;
@@ -48,17 +55,17 @@ class Solver {
 
   [[nodiscard]] std::uint64_t* codesAt(int depth) { return codes_.data() + depth * width_; }
   [[nodiscard]] std::uint64_t* keyAt(int depth) { return keys_.data() + depth * width_; }
-  [[nodiscard]] std::uint8_t* runsAt(int depth) { return runs_.data() + depth * width_; }
+  [[nodiscard]] Info* infoAt(int depth) { return info_.data() + depth * width_; }
 
   int width_ = 0;  // tubes per state
   int pairs_ = 0;  // ordered pairs of tubes
   int budget_ = 0;
   int nodes_ = 0;
-  // Per depth: the tube codes in board order, their top runs, the same codes sorted (the
+  // Per depth: the tube codes in board order, what each tube holds, the same codes sorted (the
   // canonical key), the key's order-free hash, the number of unfinished tubes, and the ordered
   // candidates.
   std::vector<std::uint64_t> codes_;
-  std::vector<std::uint8_t> runs_;
+  std::vector<Info> info_;
   std::vector<std::uint64_t> keys_;
   std::vector<std::uint64_t> hashes_;
   std::vector<int> unfinished_;

@@ -1,0 +1,206 @@
+#include "gfx/picture.h"
+
+#include <librsvg/rsvg.h>
+#include <webp/decode.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace pellora::gfx {
+namespace {
+
+cairo_surface_t* newImage(int width, int height) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  return s;
+}
+
+struct ReadCursor {
+  std::string_view bytes;
+  std::size_t at = 0;
+};
+
+cairo_status_t readChunk(void* closure, unsigned char* data, unsigned int length) {
+  auto* cursor = static_cast<ReadCursor*>(closure);
+  if (cursor->bytes.size() - cursor->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, cursor->bytes.data() + cursor->at, length);
+  cursor->at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Pictures larger than this on a side are refused as corrupt rather than allocated.
+constexpr int kMaxSide = 8192;
+
+}  // namespace
+
+Picture Picture::adopt(cairo_surface_t* surface) {
+  if (surface && (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+                  cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)) {
+    cairo_surface_destroy(surface);
+    surface = nullptr;
+  }
+  return Picture(surface);
+}
+
+Picture Picture::decode(std::string_view bytes) {
+  if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP")
+    return decodeWebp(bytes);
+  if (bytes.starts_with("\x89PNG")) return decodePng(bytes);
+  if (bytes.find("<svg") != std::string_view::npos) return decodeSvg(bytes);
+  return {};
+}
+
+Picture Picture::decodeWebp(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  int width = 0, height = 0;
+  if (!WebPGetInfo(data, bytes.size(), &width, &height)) return {};
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return {};
+  cairo_surface_t* surface = newImage(width, height);
+  if (!surface) return {};
+
+  // Cairo's ARGB32 is a native-endian 32-bit word: B, G, R, A in memory on little-endian
+  // machines. libwebp writes it premultiplied straight into the surface.
+  WebPDecoderConfig config;
+  WebPInitDecoderConfig(&config);
+  config.output.colorspace = std::endian::native == std::endian::little ? MODE_bgrA : MODE_Argb;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = cairo_image_surface_get_data(surface);
+  config.output.u.RGBA.stride = cairo_image_surface_get_stride(surface);
+  config.output.u.RGBA.size =
+      static_cast<std::size_t>(config.output.u.RGBA.stride) * static_cast<std::size_t>(height);
+  cairo_surface_flush(surface);
+  const bool ok = WebPDecode(data, bytes.size(), &config) == VP8_STATUS_OK;
+  WebPFreeDecBuffer(&config.output);
+  if (!ok) {
+    cairo_surface_destroy(surface);
+    return {};
+  }
+  cairo_surface_mark_dirty(surface);
+  return Picture(surface);
+}
+
+Picture Picture::decodePng(std::string_view bytes) {
+  ReadCursor cursor{bytes};
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(readChunk, &cursor);
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return {};
+  }
+  if (cairo_image_surface_get_format(png) == CAIRO_FORMAT_ARGB32) return Picture(png);
+  // Grey or opaque PNGs come in other formats; the canvas expects ARGB32 throughout.
+  cairo_surface_t* argb =
+      newImage(cairo_image_surface_get_width(png), cairo_image_surface_get_height(png));
+  if (argb) {
+    cairo_t* cr = cairo_create(argb);
+    cairo_set_source_surface(cr, png, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  }
+  cairo_surface_destroy(png);
+  return Picture(argb);
+}
+
+Picture Picture::decodeSvg(std::string_view bytes, int width, int height) {
+  GError* error = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()),
+                                                 bytes.size(), &error);
+  if (!handle) {
+    if (error) g_error_free(error);
+    return {};
+  }
+  gdouble ownWidth = 0, ownHeight = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &ownWidth, &ownHeight) || ownWidth <= 0 ||
+      ownHeight <= 0) {
+    // Only a viewBox: take its size.
+    gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
+    RsvgLength w, h;
+    RsvgRectangle viewBox;
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox,
+                                         &viewBox);
+    if (hasViewBox) {
+      ownWidth = viewBox.width;
+      ownHeight = viewBox.height;
+    }
+  }
+  if (ownWidth <= 0 || ownHeight <= 0) {
+    g_object_unref(handle);
+    return {};
+  }
+  if (width <= 0 && height <= 0) {
+    width = static_cast<int>(std::ceil(ownWidth));
+    height = static_cast<int>(std::ceil(ownHeight));
+  } else if (width <= 0) {
+    width = std::max(1, static_cast<int>(std::lround(height * ownWidth / ownHeight)));
+  } else if (height <= 0) {
+    height = std::max(1, static_cast<int>(std::lround(width * ownHeight / ownWidth)));
+  }
+  cairo_surface_t* surface =
+      width <= kMaxSide && height <= kMaxSide ? newImage(width, height) : nullptr;
+  if (!surface) {
+    g_object_unref(handle);
+    return {};
+  }
+  // Stretch the drawing's own box over the whole surface.
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, width / ownWidth, height / ownHeight);
+  const RsvgRectangle viewport{0, 0, ownWidth, ownHeight};
+  const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+  cairo_destroy(cr);
+  g_object_unref(handle);
+  if (error) g_error_free(error);
+  if (!ok) {
+    cairo_surface_destroy(surface);
+    return {};
+  }
+  return Picture(surface);
+}
+
+Picture::Picture(const Picture& other) : surface_(cairo_surface_reference(other.surface_)) {}
+
+Picture& Picture::operator=(const Picture& other) {
+  if (this != &other) {
+    cairo_surface_destroy(surface_);
+    surface_ = cairo_surface_reference(other.surface_);
+  }
+  return *this;
+}
+
+Picture::Picture(Picture&& other) noexcept : surface_(std::exchange(other.surface_, nullptr)) {}
+
+Picture& Picture::operator=(Picture&& other) noexcept {
+  std::swap(surface_, other.surface_);
+  return *this;
+}
+
+Picture::~Picture() {
+  cairo_surface_destroy(surface_);
+}
+
+int Picture::width() const {
+  return surface_ ? cairo_image_surface_get_width(surface_) : 0;
+}
+int Picture::height() const {
+  return surface_ ? cairo_image_surface_get_height(surface_) : 0;
+}
+
+Color Picture::pixelAt(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= width() || y >= height()) return Color::transparent();
+  cairo_surface_flush(surface_);
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  std::uint32_t word;
+  std::memcpy(&word, row + 4 * x, 4);
+  const unsigned alpha = word >> 24;
+  if (alpha == 0) return Color::transparent();
+  auto channel = [alpha](unsigned v) { return static_cast<int>((v * 255 + alpha / 2) / alpha); };
+  return Color::rgb(channel((word >> 16) & 255), channel((word >> 8) & 255), channel(word & 255),
+                    alpha / 255.0);
+}
+
+}  // namespace pellora::gfx

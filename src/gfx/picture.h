@@ -1,0 +1,48 @@
+// Picture: a decoded image (WebP, PNG or SVG) ready to draw, and its decoders.
+//
+// A picture may be empty: one that is missing, not loaded or failed to decode. Drawing an
+// empty picture draws nothing, so callers never need to check before drawing.
+#pragma once
+
+#include <cairo.h>
+
+#include <string_view>
+
+#include "gfx/color.h"
+
+namespace pellora::gfx {
+
+// Premultiplied ARGB32 pixels in a Cairo image surface. Copies share the pixels.
+class Picture {
+ public:
+  Picture() = default;  // empty
+  // Takes over one reference to an image surface; a null or failed surface makes it empty.
+  [[nodiscard]] static Picture adopt(cairo_surface_t* surface);
+
+  // WebP, PNG or SVG, told apart by their first bytes; SVG at its own size. Empty on failure.
+  [[nodiscard]] static Picture decode(std::string_view bytes);
+  [[nodiscard]] static Picture decodeWebp(std::string_view bytes);
+  [[nodiscard]] static Picture decodePng(std::string_view bytes);
+  // Rendered at width × height pixels (stretched to fill them); 0 for either takes the
+  // drawing's own size, a 0 in only one keeps the drawing's aspect.
+  [[nodiscard]] static Picture decodeSvg(std::string_view bytes, int width = 0, int height = 0);
+
+  Picture(const Picture& other);
+  Picture& operator=(const Picture& other);
+  Picture(Picture&& other) noexcept;
+  Picture& operator=(Picture&& other) noexcept;
+  ~Picture();
+
+  [[nodiscard]] bool empty() const { return surface_ == nullptr; }
+  [[nodiscard]] int width() const;   // pixels; 0 when empty
+  [[nodiscard]] int height() const;  // pixels; 0 when empty
+  // The straight-alpha colour of one pixel; transparent outside the picture or when empty.
+  [[nodiscard]] Color pixelAt(int x, int y) const;
+  [[nodiscard]] cairo_surface_t* native() const { return surface_; }
+
+ private:
+  explicit Picture(cairo_surface_t* surface) : surface_(surface) {}
+  cairo_surface_t* surface_ = nullptr;  // owned reference
+};
+
+}  // namespace pellora::gfx

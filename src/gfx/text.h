@@ -1,0 +1,136 @@
+// Text: the game's lines drawn with Pango in the embedded Fredoka font (weights 600 and 700),
+// with the system's sans-serif and colour emoji as fallbacks for what Fredoka lacks.
+//
+//   Font, TextPaint, TextStyle   what to draw with: size, weight, spacing; fill and outline
+//   TextEngine                   the fonts (one per program): draw, drawSpans, measure, layout
+//   TextLayout                   text shaped once (optionally wrapped), drawn many times
+//
+// Caller text is always plain text: nothing in it is read as markup.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "assets/asset_store.h"
+#include "gfx/canvas.h"
+#include "gfx/color.h"
+#include "gfx/geometry.h"
+
+using PangoLayout = struct _PangoLayout;
+
+namespace pellora::gfx {
+
+enum class FontWeight { SemiBold = 600, Bold = 700 };
+enum class FontFamily {
+  Fredoka,    // the game's font, with fallbacks for characters it lacks
+  SansSerif,  // the system's sans-serif
+};
+enum class TextAlign { Left, Center, Right };                 // where the anchor x is on the line
+enum class TextBaseline { Top, Middle, Alphabetic, Bottom };  // where the anchor y is
+
+// Extra room after every character, in pixels or in ems of the font size.
+struct LetterSpacing {
+  double amount = 0;
+  bool inEm = false;
+
+  [[nodiscard]] static constexpr LetterSpacing px(double v) { return {v, false}; }
+  [[nodiscard]] static constexpr LetterSpacing em(double v) { return {v, true}; }
+  [[nodiscard]] constexpr double pixels(double fontSize) const {
+    return inEm ? amount * fontSize : amount;
+  }
+  constexpr bool operator==(const LetterSpacing&) const = default;
+};
+
+struct Font {
+  double size = 16;  // pixels (logical: the canvas transform scales it)
+  FontWeight weight = FontWeight::SemiBold;
+  LetterSpacing spacing;
+  bool upperCase = false;  // shown in capitals, whatever the text's case
+  FontFamily family = FontFamily::Fredoka;
+  constexpr bool operator==(const Font&) const = default;
+};
+
+struct TextPaint {
+  Color fill = Color::white();  // a transparent fill draws no fill
+  Color outline = Color::transparent();
+  double outlineWidth = 0;  // the stroke's full width; drawn under the fill
+};
+
+struct TextStyle {
+  Font font;
+  TextPaint paint;
+  TextAlign align = TextAlign::Left;
+  TextBaseline baseline = TextBaseline::Alphabetic;
+};
+
+// A piece of one line in its own fill colour (see TextEngine::drawSpans).
+struct TextSpan {
+  std::string_view text;
+  Color color;
+};
+
+struct TextMetrics {
+  double width = 0;     // advance width, letter spacing included
+  double height = 0;    // from the top of the first line to the bottom of the last
+  double baseline = 0;  // the first line's baseline, below the top
+  Rect ink;             // the inked pixels, relative to the top left
+};
+
+// Shaped text; copies share it. Drawn with its top left at a point.
+class TextLayout {
+ public:
+  TextLayout() = default;  // empty: draws nothing, measures 0
+  TextLayout(const TextLayout& other);
+  TextLayout& operator=(const TextLayout& other);
+  TextLayout(TextLayout&& other) noexcept;
+  TextLayout& operator=(TextLayout&& other) noexcept;
+  ~TextLayout();
+
+  [[nodiscard]] TextMetrics metrics() const;
+  [[nodiscard]] Size size() const;
+  [[nodiscard]] int lineCount() const;
+  // Outline first, then fill, each under the canvas' global alpha.
+  void draw(Canvas& canvas, Point topLeft, const TextPaint& paint) const;
+
+  [[nodiscard]] PangoLayout* native() const { return layout_; }
+
+ private:
+  friend class TextEngine;
+  explicit TextLayout(PangoLayout* layout) : layout_(layout) {}
+  PangoLayout* layout_ = nullptr;  // owned reference
+};
+
+class TextEngine {
+ public:
+  // The fonts of `store` ("the Fredoka 600 and 700 fonts"); text still draws, in the system's
+  // sans-serif, when they cannot be loaded (see hasFredoka).
+  [[nodiscard]] static std::unique_ptr<TextEngine> create(const AssetStore& store);
+  ~TextEngine();
+  TextEngine(const TextEngine&) = delete;
+  TextEngine& operator=(const TextEngine&) = delete;
+
+  // Whether the embedded Fredoka of this weight is in use.
+  [[nodiscard]] bool hasFredoka(FontWeight weight) const;
+
+  // One line (or more, at line breaks in the text) anchored at `at` by align and baseline.
+  void draw(Canvas& canvas, std::string_view text, Point at, const TextStyle& style);
+  // Pieces drawn as one line, each filled in its own colour; the style's fill is not used.
+  void drawSpans(Canvas& canvas, std::span<const TextSpan> spans, Point at, const TextStyle& style);
+  [[nodiscard]] TextMetrics measure(std::string_view text, const Font& font);
+  // Wrapped at word boundaries to `maxWidth` (0: no wrapping); lines aligned within it.
+  // `lineHeight` > 0 sets the distance between baselines as a multiple of the line height.
+  [[nodiscard]] TextLayout layout(std::string_view text, const Font& font, double maxWidth = 0,
+                                  TextAlign align = TextAlign::Left, double lineHeight = 0);
+
+ private:
+  struct Fonts;
+  explicit TextEngine(std::unique_ptr<Fonts> fonts);
+  PangoLayout* cachedLayout(std::string_view text, const Font& font);
+  PangoLayout* spansLayout(std::span<const TextSpan> spans, const Font& font);
+
+  std::unique_ptr<Fonts> fonts_;
+};
+
+}  // namespace pellora::gfx

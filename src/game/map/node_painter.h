@@ -1,0 +1,46 @@
+// The level nodes of the world map: their size and colours by state, the pulse of the current
+// level, the number on each, and the three stars under a finished level.
+#pragma once
+
+#include <array>
+
+#include "gfx/canvas.h"
+#include "gfx/color.h"
+#include "gfx/text.h"
+
+namespace pellora::map {
+
+enum class NodeState {
+  current,   // the player's top level: gold and pulsing
+  finished,  // below the top: played, shows its stars
+  locked,    // above the top: grey
+};
+
+[[nodiscard]] NodeState nodeState(int n, int top);
+// Every tenth level is marked: drawn 15 % larger, and pink while finished.
+[[nodiscard]] constexpr bool isTenth(int n) {
+  return n % 10 == 0;
+}
+
+// The node's radius at clock time t: 30 ± 2 pulsing for the current level, 26 otherwise;
+// 15 % more on a tenth level.
+[[nodiscard]] double nodeRadius(int n, int top, double t);
+
+// The body's vertical gradient, top and bottom colours.
+[[nodiscard]] std::array<gfx::Color, 2> nodeColors(int n, int top);
+
+// The number's size: 20 px, 17 px from level 100 on.
+[[nodiscard]] constexpr double numberSize(int n) {
+  return n > 99 ? 17 : 20;
+}
+
+// Draws level n's node centred at (x, y) with its shadow, body, ring and number, and the
+// stars when it is finished (`stars` gold of three).
+void paintNode(gfx::Canvas& canvas, gfx::TextEngine& text, int n, int top, int stars, double x,
+               double y, double t);
+
+// Three stars in a row centred at x, at height y (the middle one 4 px higher); the first
+// `gold` of them gold, the others dark.
+void paintStars(gfx::Canvas& canvas, double x, double y, int gold);
+
+}  // namespace pellora::map

@@ -1,0 +1,78 @@
+#include "game/map/world_map.h"
+
+#include <utility>
+
+#include "game/map/map_painter.h"
+
+namespace pellora::map {
+
+WorldMap::WorldMap(MapHost host) : host_(std::move(host)) {}
+
+int WorldMap::top() const {
+  return host_.progress ? host_.progress().top : 1;
+}
+
+void WorldMap::focusLevel(int n) {
+  scroll_.focus(n, view_.height, top());
+}
+
+bool WorldMap::pointerDown(double x, double y, double now) {
+  if (host_.unlock) host_.unlock();
+  if (host_.cardOpen && host_.cardOpen()) return false;
+  scroll_.press(x, y, now);
+  return true;
+}
+
+void WorldMap::pointerMove(double /*x*/, double y) {
+  if (!onMap()) return;
+  scroll_.drag(y, top());
+}
+
+void WorldMap::pointerUp(double x, double y, double now) {
+  if (!onMap()) return;
+  const std::optional<Tap> tap = scroll_.release(x, y, now);
+  if (!tap) return;
+  const int highest = top();
+  const std::optional<int> level = hitLevel(tap->x, tap->y, view_, scroll_.offset(), highest);
+  if (!level) return;
+  if (*level <= highest) {
+    if (host_.showStart) host_.showStart(*level);
+  } else if (host_.play) {
+    host_.play("nope");
+  }
+}
+
+void WorldMap::wheel(double deltaY) {
+  if (!onMap()) return;
+  scroll_.wheel(deltaY, top());
+}
+
+bool WorldMap::frame(gfx::Canvas& canvas, gfx::TextEngine& text, double now) {
+  const std::optional<double> step = scroll_.redrawStep(now);
+  if (!step) return false;
+  drawMap(canvas, text, *step, now);
+  scroll_.markDrawn(now);
+  return true;
+}
+
+void WorldMap::drawMap(gfx::Canvas& canvas, gfx::TextEngine& text, double dt, double now) {
+  const int highest = top();
+  scroll_.advance(dt, highest);
+  MapScene scene{
+      .view = view_,
+      .offset = scroll_.offset(),
+      .top = highest,
+      .starsOf = {},
+      .seed = host_.seed,
+      .worlds = host_.worlds,
+      .prop = host_.prop,
+      .time = now,
+  };
+  if (host_.progress) {
+    const SaveRecord& save = host_.progress();
+    scene.starsOf = [&save](int n) { return save.starsOf(n); };
+  }
+  paintMap(canvas, text, scene);
+}
+
+}  // namespace pellora::map

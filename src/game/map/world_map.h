@@ -1,0 +1,77 @@
+// WorldMap: the game's home screen, an endless path of level nodes winding up through the
+// worlds. It keeps the scroll, takes the pointer and the wheel, opens level cards on taps and
+// draws itself only when something moved or its pulse is due.
+//
+//   MapHost    what the game shell hands the map: progress, look, pictures, sound, cards
+//   WorldMap   focusLevel, the pointer and wheel handlers, the per-frame hook, drawMap
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "app/config/game_config.h"
+#include "game/map/map_geometry.h"
+#include "game/map/map_scroll.h"
+#include "game/progress/save_record.h"
+#include "gfx/canvas.h"
+#include "gfx/picture.h"
+#include "gfx/text.h"
+
+namespace pellora::map {
+
+struct MapHost {
+  // The current look's progress (top level and stars); must be set.
+  std::function<const SaveRecord&()> progress;
+  int seed = 0;  // the look's seed: the world of levels 1 to 20
+  std::span<const World> worlds = gameConfig().worlds;
+  // The prop picture of a name ("art/map/{name}.webp"); empty while not loaded. None: no props.
+  std::function<gfx::Picture(std::string_view name)> prop;
+  std::function<bool()> cardOpen;              // none: no card is ever open
+  std::function<bool()> onMap;                 // mode is "map"; none: always
+  std::function<void()> unlock;                // the sound's unlock, at every press
+  std::function<void(int level)> showStart;    // opens the level's card
+  std::function<void(std::string_view)> play;  // a sound effect ("nope")
+};
+
+class WorldMap {
+ public:
+  explicit WorldMap(MapHost host);
+
+  // The view's logical size; call on every resize.
+  void setView(MapView view) { view_ = view; }
+  [[nodiscard]] MapView view() const { return view_; }
+
+  // Scrolls so that level n stands at 0.55 of the view's height, as far as the range allows.
+  void focusLevel(int n);
+
+  // Pointer down, in either mode. Unlocks the sound; then, unless a card is open, starts a drag
+  // and stops any fling. True when the map took the press: the caller captures the pointer.
+  bool pointerDown(double x, double y, double now);
+  // Pointer move: follows an ongoing drag on the map.
+  void pointerMove(double x, double y);
+  // Pointer up on the map: ends a drag as a fling, or as a tap that opens the card of the
+  // unlocked level hit or plays "nope" for a locked one.
+  void pointerUp(double x, double y, double now);
+  // Wheel on the map, `deltaY` in pixels: positive moves towards level 1.
+  void wheel(double deltaY);
+
+  // The per-frame hook while the map is shown: draws when the redraw rule says so. True when
+  // it drew (the caller presents the surface then).
+  bool frame(gfx::Canvas& canvas, gfx::TextEngine& text, double now);
+  // Advances the fling by dt seconds and draws one frame; `now` drives the current node's pulse.
+  void drawMap(gfx::Canvas& canvas, gfx::TextEngine& text, double dt, double now);
+
+  [[nodiscard]] const MapScroll& scroll() const { return scroll_; }
+  [[nodiscard]] double offset() const { return scroll_.offset(); }
+
+ private:
+  [[nodiscard]] int top() const;
+  [[nodiscard]] bool onMap() const { return !host_.onMap || host_.onMap(); }
+
+  MapHost host_;
+  MapView view_;
+  MapScroll scroll_;
+};
+
+}  // namespace pellora::map

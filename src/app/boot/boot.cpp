@@ -1,0 +1,245 @@
+#include "app/boot/boot.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/config/game_config.h"
+#include "app/frame/frame_math.h"
+#include "app/layers/drawing_surface.h"
+#include "app/layers/layer_stack.h"
+#include "app/product/product.h"
+#include "app/splash/splash_layer.h"
+
+namespace pellora::app {
+
+// Everything of one run of the boot. The parts are declared last so that they are dropped
+// first, while the layers, timers and pictures they may point at still exist.
+struct Boot::Run {
+  Run(Boot& boot, const Look& chosen)
+      : timers(boot.env_.clock),
+        pictures(boot.env_.assets),
+        look(chosen),
+        boardLook(defaultBoardLook(chosen)),
+        splash(boot.env_.clock, pictures, boot.env_.text),
+        context{boot.env_.store, boot.env_.clock, timers, boot.env_.assets, pictures,
+                boot.env_.text,  layers,          state,  chosen,           boot} {}
+
+  TimerQueue timers;
+  FrameState state;
+  gfx::PictureCache pictures;
+  LayerStack layers;
+  DrawingSurface surface;
+  const Look& look;
+  BoardLook boardLook;
+  SplashLayer splash;
+  std::vector<std::string> picturesToLoad;  // in the order asked for
+  bool resizeAttached = false;
+  bool inputAttached = false;
+  bool animating = false;  // the map or the board asked for the next frame
+  BootContext context;
+
+  std::unique_ptr<SoundPort> sound;
+  std::unique_ptr<HubPort> hub;
+  std::unique_ptr<GameShellPort> shell;
+  std::unique_ptr<UsagePingPort> ping;
+};
+
+namespace {
+
+template <typename Port, typename Standin, typename Maker, typename... Args>
+std::unique_ptr<Port> make(const Maker& maker, Args&... args) {
+  std::unique_ptr<Port> made = maker ? maker(args...) : nullptr;
+  return made ? std::move(made) : std::make_unique<Standin>();
+}
+
+// The look's backdrop and every map prop of any world, each once, in the order named.
+std::vector<std::string> pictureList(const Look& look) {
+  std::vector<std::string> paths = {"art/" + std::string(look.id) + "/scene.webp"};
+  std::set<std::string_view> seen;
+  for (const World& world : gameConfig().worlds) {
+    for (std::string_view prop : world.props) {
+      if (seen.insert(prop).second) paths.push_back("art/map/" + std::string(prop) + ".webp");
+    }
+  }
+  return paths;
+}
+
+constexpr std::array<std::string_view, 4> kButtonSkins = {"ui-round", "btn-yellow", "btn-green",
+                                                          "btn-blue"};
+
+}  // namespace
+
+Boot::Boot(BootEnv env, BootParts parts) : env_(env), parts_(std::move(parts)) {}
+
+Boot::~Boot() = default;
+
+void Boot::start() {
+  reloadPending_ = false;
+  frameRequested_ = false;
+  run_.reset();  // the old game goes entirely before the new one starts
+  ++runs_;
+
+  // 1. The sound engine, silent until unlocked by input (see handle).
+  auto sound = make<SoundPort, SilentSound>(parts_.sound);
+  // 2. The hub object, idle until started.
+  auto hub = make<HubPort, IdleHub>(parts_.hub);
+  // 3. The current look.
+  const Look& look = resolveLook(env_.store.get(kVariantKey));
+  run_ = std::make_unique<Run>(*this, look);
+  Run& run = *run_;
+  run.state.lastFrame = env_.clock.now();
+  run.sound = std::move(sound);
+  run.hub = std::move(hub);
+  run.layers.add(run.splash);  // shown from the very first moment
+  run.shell = make<GameShellPort, EmptyGameShell>(parts_.shell, run.context);
+  if (Layer* hud = run.shell->hudLayer()) run.layers.add(*hud);
+  if (Layer* cards = run.shell->cardLayer()) run.layers.add(*cards);
+
+  // 4. Game shell set-up.
+  run.shell->loadSaveRecord();
+  run.picturesToLoad = pictureList(look);
+  for (std::string_view skin : kButtonSkins) {
+    run.picturesToLoad.push_back("art/" + std::string(skin) + ".webp");
+  }
+  const GameShellPort::SoundSwitches switches = run.shell->soundSwitches();
+  run.sound->setSwitches(switches.effects, switches.music);
+  run.resizeAttached = true;
+  run.shell->attachInput();
+  run.inputAttached = true;
+  Run* self = &run;
+  run.hub->start(makeHubStartRecord(
+                     look, run.boardLook, [self] { return self->state.mode == Mode::map; },
+                     [self] { self->shell->buildMapHud(); }),
+                 run.context);
+  resizeHandler();
+  run.shell->centreMap();
+  run.shell->buildMapHud();
+  requestFrame();
+  run.timers.setTimeout(kDailyCheckMs, [self] {
+    if (self->state.mode == Mode::map) self->hub->autoDaily();
+  });
+  run.state.debug = debugSwitch(env_.store.get(kDebugKey));
+  const SplashTiming splash = splashTiming(run.state.debug);
+  run.timers.setTimeout(splash.fadeAt, [this, self] {
+    self->splash.startFading();
+    requestFrame();
+  });
+  run.timers.setTimeout(splash.goneAt, [this, self] {
+    self->splash.takeAway();
+    self->layers.remove(self->splash);
+    requestFrame();
+  });
+
+  // 5. The daily usage ping decides by itself whether to send anything.
+  run.ping = make<UsagePingPort, NoUsagePing>(parts_.ping, run.context);
+  run.ping->run(kGameId);
+}
+
+void Boot::resizeHandler() {
+  Run& run = *run_;
+  run.state.width = env_.viewport.width();
+  run.state.height = env_.viewport.height();
+  run.state.ratio = cappedRatio(env_.viewport.pixelRatio());
+  run.surface.resize(run.state.width, run.state.height, run.state.ratio);
+  if (run.state.board != nullptr) {
+    run.state.board->layout(run.state.width, run.state.height, kTopBand, kBottomBand);
+  }
+  requestFrame();
+}
+
+void Boot::handle(const InputEvent& event) {
+  if (!run_) return;
+  Run& run = *run_;
+  if (unlocksSound(event)) run.sound->unlock();
+  if (std::holds_alternative<Resized>(event)) {
+    if (run.resizeAttached) resizeHandler();
+  } else if (const auto* shown = std::get_if<Visibility>(&event)) {
+    run.hub->visibilityChanged(shown->visible);
+    if (shown->visible) requestFrame();
+  } else if (std::holds_alternative<Exposed>(event)) {
+    requestFrame();
+  } else if (!std::holds_alternative<CloseRequested>(event) && run.inputAttached) {
+    if (!run.layers.dispatch(event)) run.shell->surfaceInput(event);
+  }
+  reloadIfAsked();
+}
+
+void Boot::runTimers() {
+  if (!run_) return;
+  run_->timers.runDue();
+  reloadIfAsked();
+}
+
+void Boot::reloadIfAsked() {
+  if (reloadPending_) start();
+}
+
+bool Boot::frameDue() const {
+  if (!run_) return false;
+  if (frameRequested_) return true;
+  const bool animating = run_->animating || run_->layers.wantsFrame();
+  return animating && env_.clock.now() >= run_->state.lastFrame + kFramePeriodMs;
+}
+
+std::optional<Millis> Boot::nextWake() const {
+  if (!run_) return std::nullopt;
+  std::optional<Millis> wake = run_->timers.nextDue();
+  auto consider = [&wake](Millis at) { wake = wake ? std::min(*wake, at) : at; };
+  if (frameRequested_) consider(env_.clock.now());
+  if (run_->animating || run_->layers.wantsFrame())
+    consider(run_->state.lastFrame + kFramePeriodMs);
+  return wake;
+}
+
+void Boot::frame() {
+  if (!run_) return;
+  Run& run = *run_;
+  frameRequested_ = false;
+  const Millis now = env_.clock.now();
+  const double dt = frameStep(run.state.lastFrame, now);
+  run.state.lastFrame = now;
+  gfx::Canvas& canvas = run.surface.beginFrame();
+  bool more = false;
+  if (run.state.mode == Mode::map) {
+    more = run.shell->mapFrame(canvas, dt);
+  } else if (run.state.board != nullptr) {
+    more = run.state.board->frame(canvas, dt);
+  }
+  run.layers.tick(dt);
+  run.animating = more;
+}
+
+void Boot::compose(gfx::Canvas& target) {
+  if (!run_) return;
+  Run& run = *run_;
+  target.resetTransform();
+  run.surface.paintOnto(target);
+  if (run.state.width <= 0 || run.state.height <= 0) return;
+  target.scale(target.pixelWidth() / run.state.width, target.pixelHeight() / run.state.height);
+  run.layers.draw(target, {run.state.width, run.state.height});
+  target.resetTransform();
+}
+
+bool Boot::loadOnePicture() {
+  if (!run_ || run_->picturesToLoad.empty()) return false;
+  const std::string path = run_->picturesToLoad.front();
+  run_->picturesToLoad.erase(run_->picturesToLoad.begin());
+  static_cast<void>(run_->pictures.get(path));
+  requestFrame();  // the map may now draw what it had to leave out
+  return !run_->picturesToLoad.empty();
+}
+
+const FrameState& Boot::state() const {
+  return run_->state;
+}
+BootContext& Boot::context() {
+  return run_->context;
+}
+const SplashLayer& Boot::splash() const {
+  return run_->splash;
+}
+const BoardLook& Boot::boardLook() const {
+  return run_->boardLook;
+}
+
+}  // namespace pellora::app

@@ -1,0 +1,103 @@
+// Boot: the game's start-up and its one frame loop. start() runs the start-up steps in their
+// fixed order; the window's loop (or a headless driver) then feeds it input, runs its due
+// timers and asks it for frames. Choosing another look reloads: the whole boot runs again
+// from nothing but what was stored.
+//
+// The steps of start():
+//   1 sound engine made; its unlock hooked to the first press, key or touch end
+//   2 hub made
+//   3 look resolved from the store ("pellora.variant")
+//   4 game shell: save record, pictures start loading, button skins, sound switches, resize
+//     handler attached, input attached, hub started, resize run once, map centred, map HUD
+//     built, first frame requested, daily gift check timed (1900 ms), debug switch read,
+//     splash timed (fade 1200 ms, gone 1700 ms; 0 and 50 ms when debugging)
+//   5 usage ping run
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/boot/boot_context.h"
+#include "app/boot/ports.h"
+#include "platform/input/input_event.h"
+#include "platform/time/clock.h"
+
+namespace pellora::app {
+
+inline constexpr Millis kDailyCheckMs = 1900;
+inline constexpr Millis kFramePeriodMs = 16;  // frames while something moves, about 60 a second
+
+// The window as the resize handler reads it.
+class Viewport {
+ public:
+  virtual ~Viewport() = default;
+  [[nodiscard]] virtual double width() const = 0;  // inner size, logical pixels
+  [[nodiscard]] virtual double height() const = 0;
+  [[nodiscard]] virtual double pixelRatio() const = 0;  // the platform's, uncapped
+};
+
+// What outlives every run of the boot: one per program.
+struct BootEnv {
+  KeyValueStore& store;
+  const Clock& clock;
+  AssetStore assets;
+  gfx::TextEngine& text;
+  const Viewport& viewport;
+};
+
+class SplashLayer;
+
+class Boot final : public BootControl {
+ public:
+  Boot(BootEnv env, BootParts parts);
+  ~Boot() override;
+  Boot(const Boot&) = delete;
+  Boot& operator=(const Boot&) = delete;
+
+  // Runs the start-up steps; a second call drops the running game and starts again.
+  void start();
+  [[nodiscard]] bool started() const { return run_ != nullptr; }
+
+  // One event from the window; the sound engine's unlock sees presses first.
+  void handle(const InputEvent& event);
+  // Runs the timers due by now; then a reload asked for by a handler, if any.
+  void runTimers();
+
+  // Whether a frame is wanted now, and when the loop should wake next at the latest
+  // (a timer or the next animation frame); none when only input can change anything.
+  [[nodiscard]] bool frameDue() const;
+  [[nodiscard]] std::optional<Millis> nextWake() const;
+  // The frame callback: steps time (capped) and lets the map or the board draw.
+  void frame();
+  // Paints the drawing surface and the layers onto `target` (any pixel size: it is scaled
+  // to the window), e.g. the window's own pixels.
+  void compose(gfx::Canvas& target);
+  // Decodes one more of the pictures the boot asked for; false when none is left.
+  bool loadOnePicture();
+
+  [[nodiscard]] const FrameState& state() const;
+  [[nodiscard]] BootContext& context();
+  [[nodiscard]] const SplashLayer& splash() const;
+  [[nodiscard]] const BoardLook& boardLook() const;
+  [[nodiscard]] int runCount() const { return runs_; }
+
+  // BootControl
+  void requestFrame() override { frameRequested_ = true; }
+  void reload() override { reloadPending_ = true; }
+
+ private:
+  struct Run;
+  void resizeHandler();
+  void reloadIfAsked();
+
+  BootEnv env_;
+  BootParts parts_;
+  std::unique_ptr<Run> run_;
+  bool frameRequested_ = false;
+  bool reloadPending_ = false;
+  int runs_ = 0;
+};
+
+}  // namespace pellora::app

@@ -1,0 +1,129 @@
+// The seams of the boot: what the boot and the frame loop call in the sound engine, the hub,
+// the game shell, the board and the usage ping. Each later part of the game fills its port;
+// until then the boot runs with the no-op ports below, so its steps already run in order.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "app/boot/boot_context.h"
+#include "app/boot/hub_start.h"
+#include "gfx/canvas.h"
+#include "platform/input/input_event.h"
+
+namespace pellora::app {
+
+class Layer;
+
+// The sound engine: made first, without an audio output until the first input unlocks it.
+class SoundPort {
+ public:
+  virtual ~SoundPort() = default;
+  // Runs on every pointer press, key press and touch end, before anything else sees it.
+  virtual void unlock() = 0;
+  virtual void setSwitches(bool effects, bool music) = 0;
+};
+
+// The meta layer's hub: made early, started once the game shell has its save record.
+class HubPort {
+ public:
+  virtual ~HubPort() = default;
+  // Starts the hub: its record, catalogue, layers (added to context.layers), online work.
+  virtual void start(const HubStartRecord& record, BootContext& context) = 0;
+  // The timed daily-gift check; the hub decides whether the gift opens.
+  virtual void autoDaily() = 0;
+  // The window was minimised or hidden (false) or shown again (true).
+  virtual void visibilityChanged(bool visible) = 0;
+};
+
+// The board of the running level, as the frame loop and the resize handler see it.
+class BoardPort {
+ public:
+  virtual ~BoardPort() = default;
+  virtual void layout(double width, double height, double topBand, double bottomBand) = 0;
+  // Draws the whole surface and advances the animations by dt seconds. Returns whether it
+  // wants another frame soon (something still moves).
+  virtual bool frame(gfx::Canvas& canvas, double dt) = 0;
+};
+
+// The game shell: save record, world map, head-up display, cards and the play flow.
+class GameShellPort {
+ public:
+  virtual ~GameShellPort() = default;
+  virtual void loadSaveRecord() = 0;
+  // The sound switches from the save record's settings.
+  struct SoundSwitches {
+    bool effects = true;
+    bool music = true;
+  };
+  [[nodiscard]] virtual SoundSwitches soundSwitches() const = 0;
+  // The head-up display and the card layer; null while the shell has none.
+  [[nodiscard]] virtual Layer* hudLayer() = 0;
+  [[nodiscard]] virtual Layer* cardLayer() = 0;
+  // Attaches the handlers of the map, the head-up display and the cards.
+  virtual void attachInput() = 0;
+  // Input that no layer took: pointer and wheel on the drawing surface (logical pixels),
+  // keys and touches.
+  virtual void surfaceInput(const InputEvent& event) = 0;
+  virtual void centreMap() = 0;
+  virtual void buildMapHud() = 0;
+  // A frame in map mode: the map redraws the surface when its own rule says so. Returns
+  // whether it wants another frame soon.
+  virtual bool mapFrame(gfx::Canvas& canvas, double dt) = 0;
+};
+
+// The once-a-day anonymous usage ping.
+class UsagePingPort {
+ public:
+  virtual ~UsagePingPort() = default;
+  virtual void run(std::string_view gameId) = 0;
+};
+
+// ---- Stand-ins until the real parts exist: they do nothing ----
+
+class SilentSound final : public SoundPort {
+ public:
+  void unlock() override {}
+  void setSwitches(bool, bool) override {}
+};
+
+class IdleHub final : public HubPort {
+ public:
+  void start(const HubStartRecord&, BootContext&) override {}
+  void autoDaily() override {}
+  void visibilityChanged(bool) override {}
+};
+
+class EmptyGameShell final : public GameShellPort {
+ public:
+  void loadSaveRecord() override {}
+  [[nodiscard]] SoundSwitches soundSwitches() const override { return {}; }
+  [[nodiscard]] Layer* hudLayer() override { return nullptr; }
+  [[nodiscard]] Layer* cardLayer() override { return nullptr; }
+  void attachInput() override {}
+  void surfaceInput(const InputEvent&) override {}
+  void centreMap() override {}
+  void buildMapHud() override {}
+  bool mapFrame(gfx::Canvas&, double) override { return false; }
+};
+
+class NoUsagePing final : public UsagePingPort {
+ public:
+  void run(std::string_view) override {}
+};
+
+}  // namespace pellora::app
+
+namespace pellora::app {
+
+// How one run of the boot makes its parts. Each maker may be left empty: the boot then uses
+// the stand-in that does nothing. Makers run in the boot's order: sound, hub, shell, ping.
+struct BootParts {
+  std::function<std::unique_ptr<SoundPort>()> sound;
+  std::function<std::unique_ptr<HubPort>()> hub;
+  std::function<std::unique_ptr<GameShellPort>(BootContext&)> shell;
+  std::function<std::unique_ptr<UsagePingPort>(BootContext&)> ping;
+};
+
+}  // namespace pellora::app

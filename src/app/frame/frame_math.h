@@ -1,0 +1,48 @@
+// The small rules of the frame loop and the resize handler: the pixel ratio cap, the
+// surface's pixel size, the frame step cap, the debug switch and the splash's timing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/time/clock.h"
+
+namespace pellora::app {
+
+inline constexpr double kMaxPixelRatio = 2.0;
+inline constexpr double kMaxFrameStep = 0.05;  // seconds
+inline constexpr double kTopBand = 134;        // board layout bands, logical pixels
+inline constexpr double kBottomBand = 84;
+inline constexpr std::string_view kDebugKey = "pellora.debug";
+
+// The ratio in use: the platform's (1 when it gives none or nonsense), at most 2.
+[[nodiscard]] double cappedRatio(double platformRatio);
+
+struct PixelSize {
+  int width = 0, height = 0;
+  constexpr bool operator==(const PixelSize&) const = default;
+};
+// The drawing surface's pixel size: logical size × ratio, each rounded to the nearest pixel.
+[[nodiscard]] PixelSize surfacePixels(double width, double height, double ratio);
+
+// Seconds from the previous frame to this one, never more than 0.05 and never negative.
+[[nodiscard]] double frameStep(Millis previous, Millis now);
+
+// On only when the store holds exactly "1"; a missing or unreadable value is off.
+[[nodiscard]] bool debugSwitch(const std::optional<std::string>& stored);
+
+struct SplashTiming {
+  Millis fadeAt;  // from set-up
+  Millis goneAt;
+  constexpr bool operator==(const SplashTiming&) const = default;
+};
+[[nodiscard]] constexpr SplashTiming splashTiming(bool debug) {
+  return debug ? SplashTiming{0, 50} : SplashTiming{1200, 1700};
+}
+inline constexpr Millis kSplashFadeMs = 450;
+
+// The splash's opacity `sinceFade` ms after it began to fade (1 before, 0 after 450 ms).
+[[nodiscard]] double splashOpacity(Millis sinceFade);
+
+}  // namespace pellora::app

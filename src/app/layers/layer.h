@@ -1,0 +1,47 @@
+// Layer: one full-window sheet of the screen above the drawing surface (head-up display,
+// cards, particles, hub panels, toasts, splash, notice). The frame loop draws the visible
+// layers bottom first by their stacking order and offers input to them top first.
+#pragma once
+
+#include "gfx/canvas.h"
+#include "gfx/geometry.h"
+#include "platform/input/input_event.h"
+
+namespace pellora::app {
+
+// Stacking orders of the game's layers; the drawing surface lies below them all.
+namespace stacking {
+inline constexpr int kHud = 5;
+inline constexpr int kCards = 10;
+inline constexpr int kCardsShown = 20;  // while a card is up
+inline constexpr int kParticles = 12;
+inline constexpr int kHubPanel = 30;
+inline constexpr int kToasts = 40;
+inline constexpr int kSplash = 50;
+inline constexpr int kNotice = 60;
+}  // namespace stacking
+
+class Layer {
+ public:
+  virtual ~Layer() = default;
+
+  // Higher is drawn later and offered input first. May change while the game runs.
+  [[nodiscard]] virtual int order() const = 0;
+  [[nodiscard]] virtual bool visible() const = 0;
+  // Whether the layer takes input at all just now (a toast never does, a shown card does).
+  [[nodiscard]] virtual bool takesInput() const = 0;
+  // Whether the point (logical pixels) falls on something of the layer that takes input.
+  [[nodiscard]] virtual bool hitTest(gfx::Point p) const = 0;
+  // An event the layer claimed by hitTest (or a key while it takes input). Returns whether it
+  // used it; an unused event goes on to the layers below and then the drawing surface.
+  virtual bool input(const InputEvent& event) = 0;
+
+  // Advances the layer's own animations by `dt` seconds (capped at 0.05), once per frame.
+  virtual void tick(double dt) = 0;
+  // Draws the layer over what lies below, in logical pixels (the canvas is scaled already).
+  virtual void draw(gfx::Canvas& canvas, gfx::Size window) = 0;
+  // Whether the layer wants another frame: it is animating or its picture changed.
+  [[nodiscard]] virtual bool wantsFrame() const = 0;
+};
+
+}  // namespace pellora::app

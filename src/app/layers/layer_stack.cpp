@@ -1,0 +1,91 @@
+#include "app/layers/layer_stack.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace pellora::app {
+
+void LayerStack::add(Layer& layer) {
+  if (!contains(layer)) layers_.push_back(&layer);
+}
+
+void LayerStack::remove(Layer& layer) {
+  std::erase(layers_, &layer);
+  if (captured_ == &layer) {
+    captured_ = nullptr;
+    held_ = Holder::none;
+  }
+}
+
+void LayerStack::clear() {
+  layers_.clear();
+  captured_ = nullptr;
+  held_ = Holder::none;
+}
+
+bool LayerStack::contains(const Layer& layer) const {
+  return std::ranges::find(layers_, &layer) != layers_.end();
+}
+
+std::vector<Layer*> LayerStack::inOrder() const {
+  std::vector<Layer*> sorted = layers_;
+  std::ranges::stable_sort(sorted, {}, [](const Layer* l) { return l->order(); });
+  return sorted;
+}
+
+std::vector<Layer*> LayerStack::visibleInOrder() const {
+  std::vector<Layer*> shown = inOrder();
+  std::erase_if(shown, [](const Layer* l) { return !l->visible(); });
+  return shown;
+}
+
+bool LayerStack::dispatch(const InputEvent& event) {
+  const bool press = std::holds_alternative<PointerDown>(event);
+  const bool release = std::holds_alternative<PointerUp>(event);
+  const bool follows = release || std::holds_alternative<PointerMove>(event);
+  if (held_ != Holder::none && follows) {
+    // The rest of a press belongs to whoever took the press: a layer or the drawing surface.
+    Layer* holder = held_ == Holder::layer ? captured_ : nullptr;
+    if (release) {
+      held_ = Holder::none;
+      captured_ = nullptr;
+    }
+    if (holder == nullptr) return false;
+    holder->input(event);
+    return true;
+  }
+
+  const std::optional<Position> at = positionOf(event);
+  const std::vector<Layer*> shown = visibleInOrder();
+  for (Layer* layer : std::ranges::reverse_view(shown)) {
+    if (!layer->takesInput()) continue;
+    if (at && !layer->hitTest({at->x, at->y})) continue;
+    if (layer->input(event)) {
+      if (press) {
+        held_ = Holder::layer;
+        captured_ = layer;
+      }
+      return true;
+    }
+  }
+  if (press) held_ = Holder::surface;
+  return false;
+}
+
+void LayerStack::tick(double dt) {
+  for (Layer* layer : inOrder())
+    layer->tick(dt);
+}
+
+void LayerStack::draw(gfx::Canvas& canvas, gfx::Size window) {
+  for (Layer* layer : visibleInOrder()) {
+    gfx::CanvasSave saved(canvas);
+    layer->draw(canvas, window);
+  }
+}
+
+bool LayerStack::wantsFrame() const {
+  return std::ranges::any_of(layers_, [](const Layer* l) { return l->wantsFrame(); });
+}
+
+}  // namespace pellora::app

@@ -1,0 +1,41 @@
+// LayerStack: the layers laid over the drawing surface, in stacking order. The stack does
+// not own its layers: the boot, the game shell and the hub each own theirs.
+#pragma once
+
+#include <vector>
+
+#include "app/layers/layer.h"
+
+namespace pellora::app {
+
+class LayerStack {
+ public:
+  // Adds a layer once; layers of equal order keep the order they were added in.
+  void add(Layer& layer);
+  void remove(Layer& layer);
+  void clear();
+  [[nodiscard]] bool contains(const Layer& layer) const;
+
+  // Visible layers, bottom first.
+  [[nodiscard]] std::vector<Layer*> visibleInOrder() const;
+
+  // Offers an event to the layers, top first; true when one of them used it (false: it goes
+  // to the drawing surface). The moves and release after a press go to whoever took the
+  // press, a layer or the drawing surface, as with pointer capture.
+  bool dispatch(const InputEvent& event);
+
+  void tick(double dt);
+  void draw(gfx::Canvas& canvas, gfx::Size window);
+  [[nodiscard]] bool wantsFrame() const;
+
+ private:
+  [[nodiscard]] std::vector<Layer*> inOrder() const;
+
+  enum class Holder { none, layer, surface };
+
+  std::vector<Layer*> layers_;  // in the order added
+  Holder held_ = Holder::none;  // who took the pointer press still held
+  Layer* captured_ = nullptr;   // the layer holding it, when a layer does
+};
+
+}  // namespace pellora::app

@@ -1,0 +1,61 @@
+// SplashLayer: the start-up screen. A column centred on the page background: the maker's
+// logo, and 18 px below it "a brenvo game" followed by "by norbeck". It covers the window
+// until it starts to fade, fades to nothing over 0.45 s, and is then taken away.
+#pragma once
+
+#include <string_view>
+
+#include "app/layers/layer.h"
+#include "gfx/picture_cache.h"
+#include "gfx/text.h"
+#include "platform/time/clock.h"
+
+namespace pellora::app {
+
+inline constexpr std::string_view kLogoPath = "/brenvo-logo.svg";
+inline constexpr std::string_view kSplashMaker = "a brenvo game";
+inline constexpr std::string_view kSplashAuthor = "by norbeck";
+inline constexpr gfx::Color kSplashMakerColor = gfx::Color::rgb(0x98, 0xa2, 0xb3);
+inline constexpr gfx::Color kSplashAuthorColor = gfx::Color::rgb(0x5c, 0xbd, 0xe0);
+inline constexpr double kSplashTextSize = 15;
+inline constexpr double kSplashTextGap = 18;  // from the logo's bottom to the text's top
+inline constexpr double kLogoShare = 0.62;    // of the window's width
+inline constexpr double kLogoMaxWidth = 340;
+
+// Where the splash puts its logo and its line in a window of a given size.
+struct SplashPlacement {
+  gfx::Rect logo;   // empty when there is no logo to draw
+  gfx::Point text;  // the line's top centre
+};
+// `logoAspect` is height / width of the logo (0 when it is missing); `textHeight` the line's.
+[[nodiscard]] SplashPlacement placeSplash(gfx::Size window, double logoAspect, double textHeight);
+
+class SplashLayer final : public Layer {
+ public:
+  SplashLayer(const Clock& clock, gfx::PictureCache& pictures, gfx::TextEngine& text)
+      : clock_(clock), pictures_(pictures), text_(text) {}
+
+  void startFading();  // from now on it fades out and stops taking input
+  void takeAway();     // gone for good
+  [[nodiscard]] bool fading() const { return fadeStart_ >= 0; }
+  [[nodiscard]] bool gone() const { return gone_; }
+  [[nodiscard]] double opacity() const;
+
+  [[nodiscard]] int order() const override { return stacking::kSplash; }
+  [[nodiscard]] bool visible() const override { return !gone_ && opacity() > 0; }
+  [[nodiscard]] bool takesInput() const override { return !gone_ && !fading(); }
+  [[nodiscard]] bool hitTest(gfx::Point) const override { return true; }  // covers everything
+  bool input(const InputEvent&) override { return true; }
+  void tick(double) override {}
+  void draw(gfx::Canvas& canvas, gfx::Size window) override;
+  [[nodiscard]] bool wantsFrame() const override { return fading() && visible(); }
+
+ private:
+  const Clock& clock_;
+  gfx::PictureCache& pictures_;
+  gfx::TextEngine& text_;
+  Millis fadeStart_ = -1;
+  bool gone_ = false;
+};
+
+}  // namespace pellora::app

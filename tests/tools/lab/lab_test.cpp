@@ -35,7 +35,7 @@ TEST(Lab, SolveCountsVisits) {
 TEST(Lab, GenSumsSolutions) {
   const Outcome out = run({"gen", "2"});
   ASSERT_EQ(out.status, 0);
-  const auto json = nlohmann::json::parse(out.out);
+  const auto json = nlohmann::ordered_json::parse(out.out);
   EXPECT_EQ(json["levels"], 6);
   EXPECT_TRUE(json["ms"].is_number());
   // Level 1 of the three looks solve in 14, 12 and 18; level 2 adds its own.

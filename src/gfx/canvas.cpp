@@ -303,12 +303,20 @@ void Canvas::drawPicture(const Picture& picture, Rect source, Rect dest, Picture
   if (!finite({source.x, source.y, source.width, source.height, dest.x, dest.y, dest.width,
                dest.height}))
     return;
+  // A part of the picture is cut out first, so that filtering at its edges samples only
+  // the part and never the pixels next to it.
+  const bool whole = source == Rect{0, 0, double(picture.width()), double(picture.height())};
+  cairo_surface_t* part =
+      whole ? cairo_surface_reference(picture.native())
+            : cairo_surface_create_for_rectangle(picture.native(), source.x, source.y, source.width,
+                                                 source.height);
   beginPath();
   cairo_save(cr_);
   cairo_rectangle(cr_, dest.x, dest.y, dest.width, dest.height);
   cairo_translate(cr_, dest.x, dest.y);
   cairo_scale(cr_, dest.width / source.width, dest.height / source.height);
-  cairo_set_source_surface(cr_, picture.native(), -source.x, -source.y);
+  cairo_set_source_surface(cr_, part, 0, 0);
+  cairo_surface_destroy(part);  // the source pattern holds it now
   cairo_pattern_t* pattern = cairo_get_source(cr_);
   cairo_pattern_set_filter(
       pattern, quality == PictureQuality::Smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);

@@ -31,7 +31,7 @@ struct StrokeStyle {
   double width = 1;
   LineCap cap = LineCap::Butt;
   LineJoin join = LineJoin::Miter;
-  std::vector<double> dash;  // lengths drawn, left out, drawn, ...; empty: a solid line
+  std::vector<double> dash{};  // lengths drawn, left out, drawn, ...; empty: a solid line
   double dashOffset = 0;
   double miterLimit = 10;
 };

@@ -14,7 +14,7 @@ namespace pellora::gfx {
 
 struct ColorStop {
   double offset = 0;  // 0 to 1 along the gradient
-  Color color;
+  Color color{};
 };
 
 // A linear or radial gradient. Immutable once made; copies share one Cairo pattern.

@@ -30,7 +30,8 @@ enum class FontFamily {
 enum class TextAlign { Left, Center, Right };                 // where the anchor x is on the line
 enum class TextBaseline { Top, Middle, Alphabetic, Bottom };  // where the anchor y is
 
-// Extra room after every character, in pixels or in ems of the font size.
+// Extra room between neighbouring characters, in pixels or in ems of the font size (a line
+// of n characters grows by n − 1 times it, so centred text stays centred on its ink).
 struct LetterSpacing {
   double amount = 0;
   bool inEm = false;
@@ -46,7 +47,7 @@ struct LetterSpacing {
 struct Font {
   double size = 16;  // pixels (logical: the canvas transform scales it)
   FontWeight weight = FontWeight::SemiBold;
-  LetterSpacing spacing;
+  LetterSpacing spacing{};
   bool upperCase = false;  // shown in capitals, whatever the text's case
   FontFamily family = FontFamily::Fredoka;
   constexpr bool operator==(const Font&) const = default;
@@ -59,23 +60,23 @@ struct TextPaint {
 };
 
 struct TextStyle {
-  Font font;
-  TextPaint paint;
+  Font font{};
+  TextPaint paint{};
   TextAlign align = TextAlign::Left;
   TextBaseline baseline = TextBaseline::Alphabetic;
 };
 
 // A piece of one line in its own fill colour (see TextEngine::drawSpans).
 struct TextSpan {
-  std::string_view text;
-  Color color;
+  std::string_view text{};
+  Color color{};
 };
 
 struct TextMetrics {
   double width = 0;     // advance width, letter spacing included
   double height = 0;    // from the top of the first line to the bottom of the last
   double baseline = 0;  // the first line's baseline, below the top
-  Rect ink;             // the inked pixels, relative to the top left
+  Rect ink{};           // the inked pixels, relative to the top left
 };
 
 // Shaped text; copies share it. Drawn with its top left at a point.

@@ -1,0 +1,150 @@
+// Decoding WebP, PNG and SVG into pictures, and the cache that serves them from the store.
+#include "gfx/picture.h"
+
+#include <gtest/gtest.h>
+#include <webp/encode.h>
+
+#include <string>
+
+#include "gfx/picture_cache.h"
+#include "pixel_checks.h"
+
+namespace pellora {
+AssetTable gfxFixtureAssetTable();  // fixtures/quad.webp, mark.svg, broken.webp
+}
+
+namespace {
+
+using namespace pellora::gfx;
+using pellora::gfx::testing::near;
+
+// Straight RGBA rows of a 3 × 1 picture: opaque orange, half-transparent blue, clear.
+const std::uint8_t kRgba[] = {255, 128, 0, 255, 0, 0, 255, 128, 0, 0, 0, 0};
+
+std::string losslessWebp() {
+  std::uint8_t* out = nullptr;
+  const std::size_t size = WebPEncodeLosslessRGBA(kRgba, 3, 1, 12, &out);
+  std::string bytes(reinterpret_cast<const char*>(out), size);
+  WebPFree(out);
+  return bytes;
+}
+
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::string pngOf(Canvas& canvas) {
+  std::string bytes;
+  cairo_surface_write_to_png_stream(canvas.surface(), appendTo, &bytes);
+  return bytes;
+}
+
+TEST(Picture, DecodesWebpKeepingColoursAndAlpha) {
+  const Picture p = Picture::decode(losslessWebp());
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.width(), 3);
+  EXPECT_EQ(p.height(), 1);
+  EXPECT_TRUE(near(p.pixelAt(0, 0), Color::rgb(255, 128, 0)));
+  EXPECT_TRUE(near(p.pixelAt(1, 0), Color::rgb(0, 0, 255, 128 / 255.0)));
+  EXPECT_TRUE(near(p.pixelAt(2, 0), Color::transparent()));
+  EXPECT_TRUE(near(p.pixelAt(3, 0), Color::transparent()));  // outside
+}
+
+TEST(Picture, DecodesPng) {
+  Canvas source = Canvas::image(4, 2);
+  source.fillRect({0, 0, 2, 2}, Color::rgb(10, 200, 30));
+  source.fillRect({2, 0, 2, 2}, Color::rgb(200, 10, 30, 0.5));
+  const Picture p = Picture::decode(pngOf(source));
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.width(), 4);
+  EXPECT_TRUE(near(p.pixelAt(1, 1), Color::rgb(10, 200, 30)));
+  EXPECT_TRUE(near(p.pixelAt(3, 1), Color::rgb(200, 10, 30, 0.5)));
+}
+
+constexpr const char* kSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
+    R"(<rect width="20" height="20" fill="#ff0000"/>)"
+    R"(<rect x="20" width="20" height="20" fill="#0000ff"/></svg>)";
+
+TEST(Picture, RendersSvgAtItsOwnOrARequestedSize) {
+  const Picture own = Picture::decode(kSvg);
+  EXPECT_EQ(own.width(), 40);
+  EXPECT_EQ(own.height(), 20);
+  const Picture wide = Picture::decodeSvg(kSvg, 340);  // height by the aspect
+  EXPECT_EQ(wide.width(), 340);
+  EXPECT_EQ(wide.height(), 170);
+  EXPECT_TRUE(near(wide.pixelAt(10, 85), Color::rgb(255, 0, 0)));
+  EXPECT_TRUE(near(wide.pixelAt(330, 85), Color::rgb(0, 0, 255)));
+  const Picture stretched = Picture::decodeSvg(kSvg, 20, 40);
+  EXPECT_EQ(stretched.height(), 40);
+  EXPECT_TRUE(near(stretched.pixelAt(15, 39), Color::rgb(0, 0, 255)));
+}
+
+TEST(Picture, BadBytesGiveAnEmptyPicture) {
+  const std::string webp = losslessWebp();
+  Canvas source = Canvas::image(4, 4);
+  const std::string png = pngOf(source);
+  const std::string cases[] = {
+      "",
+      "hello",
+      webp.substr(0, webp.size() / 2),  // cut short
+      png.substr(0, 20),
+      "RIFF\xff\xff\xff\x7fWEBPVP8X",
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"",  // unfinished
+      "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>",        // no size at all
+  };
+  for (const std::string& bytes : cases) {
+    const Picture p = Picture::decode(bytes);
+    EXPECT_TRUE(p.empty()) << bytes.size();
+    EXPECT_EQ(p.width(), 0);
+    EXPECT_TRUE(near(p.pixelAt(0, 0), Color::transparent()));
+  }
+  EXPECT_TRUE(Picture::decodeWebp(png).empty());
+  EXPECT_TRUE(Picture::decodePng(webp).empty());
+}
+
+TEST(Picture, CopiesShareTheirPixels) {
+  const Picture a = Picture::decode(losslessWebp());
+  const Picture b = a;
+  EXPECT_EQ(a.native(), b.native());
+  Picture c = b;
+  const Picture moved = std::move(c);
+  EXPECT_EQ(moved.native(), a.native());
+}
+
+class FixturePictures : public ::testing::Test {
+ protected:
+  PictureCache cache{pellora::AssetStore(pellora::gfxFixtureAssetTable())};
+};
+
+TEST_F(FixturePictures, DecodesOnceAndAcceptsRelativeSpellings) {
+  const Picture& first = cache.get("/art/quad.webp");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.width(), 2);
+  EXPECT_TRUE(near(first.pixelAt(1, 0), Color::rgb(0, 255, 0)));
+  EXPECT_EQ(&cache.get("./art/quad.webp"), &first);
+  EXPECT_EQ(&cache.get("art/quad.webp"), &first);
+  EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST_F(FixturePictures, MissingOrBrokenFilesAreEmptyAndRemembered) {
+  EXPECT_TRUE(cache.get("/art/none.webp").empty());
+  EXPECT_TRUE(cache.get("/art/broken.webp").empty());
+  EXPECT_TRUE(cache.get("/ART/QUAD.WEBP").empty());
+  EXPECT_EQ(cache.size(), 3u);
+  EXPECT_TRUE(cache.get("/art/none.webp").empty());
+  EXPECT_EQ(cache.size(), 3u);
+}
+
+TEST_F(FixturePictures, DrawingsAreKeptPerSize) {
+  const Picture& own = cache.get("/mark.svg");
+  const Picture& big = cache.get("/mark.svg", 400, 0);
+  EXPECT_EQ(own.width(), 40);
+  EXPECT_EQ(big.width(), 400);
+  EXPECT_EQ(big.height(), 200);
+  EXPECT_EQ(&cache.get("/mark.svg", 400, 0), &big);
+  EXPECT_EQ(cache.get("/art/quad.webp", 50, 50).width(), 2);  // a raster keeps its size
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// BoardController: the play screen's board. It owns the level's PlaySession, places the tubes,
+// turns taps into selections and pours, animates each pour for 0.75 s, marks completed tubes
+// with gold and sparks, floats words, runs the boosters and draws the whole surface each frame.
+//
+//   create      a Level, the host record, the balls flag (and services); nothing is placed yet
+//   layout      the window size and the head-up bands; places the tubes
+//   frame       draws everything and advances every animation by dt
+//   pointer     the tap state machine ("down" acts; "move" and "up" are ignored)
+//   boost       "undo" or "tube"; whether it was used
+//   bonus       floats the moves bonus, calls back 700 ms later
+//   word        floats a word
+//   busy, moves, score, goals, won, stars   read by the play flow and the head-up display
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/board_host.h"
+#include "board/effects.h"
+#include "board/pour_timeline.h"
+#include "board/tube_layout.h"
+#include "core/level.h"
+#include "core/play_session.h"
+#include "gfx/canvas.h"
+#include "gfx/picture.h"
+
+namespace pellora {
+
+namespace gfx {
+class TextEngine;
+}
+
+class BoardPainter;
+
+inline constexpr double kShakeSeconds = 0.3;
+inline constexpr int kMostTubes = 16;  // the extra-tube booster stops here
+inline constexpr int kBonusDelayMs = 700;
+inline constexpr std::string_view kStuckWord = "No moves left: undo or add a tube";
+
+struct Shake {
+  int i = 0;     // the shaken tube
+  double t = 0;  // seconds since it began
+};
+
+// One tube as a frame draws it: where, how turned, with which units; and the stream poured
+// from it, drawn just before it.
+struct TubeDraw {
+  int k = 0;
+  gfx::Point at;  // bottom centre
+  double angle = 0;
+  Tube units;
+  bool golden = false;
+  std::optional<StreamLine> stream;
+  Colour streamColor = 0;
+};
+
+class BoardController {
+ public:
+  // `text` draws the floating words; it must outlive the board (none: words are kept and timed
+  // but not drawn).
+  BoardController(Level level, BoardHost host, bool balls, BoardServices services = {},
+                  gfx::TextEngine* text = nullptr);
+  ~BoardController();
+  BoardController(const BoardController&) = delete;
+  BoardController& operator=(const BoardController&) = delete;
+
+  void layout(double W, double H, double top, double bottom);
+  // Draws in logical pixels (the caller has set the canvas' scale) and advances by dt seconds.
+  void frame(gfx::Canvas& canvas, double dt);
+  void pointer(std::string_view kind, double x, double y);
+  bool boost(std::string_view id);
+  void bonus(std::function<void()> callback);
+  void word(std::string text, bool big = false);
+
+  [[nodiscard]] bool busy() const { return anim_.has_value(); }
+  [[nodiscard]] int moves() const { return session_.moves(); }
+  [[nodiscard]] int score() const { return session_.score(); }
+  [[nodiscard]] const std::vector<Goal>& goals() const { return session_.goals(); }
+  [[nodiscard]] bool won() const { return session_.won(); }
+  [[nodiscard]] int stars() const { return session_.stars(); }
+
+  // ---- Inspection (the shell's tests, headless renders) ----
+  [[nodiscard]] const PlaySession& session() const { return session_; }
+  [[nodiscard]] bool balls() const { return balls_; }
+  [[nodiscard]] const BoardFrame& size() const { return size_; }
+  [[nodiscard]] const TubeLayout& places() const { return places_; }
+  [[nodiscard]] int sel() const;  // -1 for none
+  [[nodiscard]] const std::optional<PourAnim>& anim() const { return anim_; }
+  [[nodiscard]] const std::optional<Shake>& shake() const { return shake_; }
+  [[nodiscard]] const std::set<int>& done() const { return done_; }
+  [[nodiscard]] const std::vector<Spark>& sparks() const { return sparks_; }
+  [[nodiscard]] const std::vector<FloatingWord>& words() const { return words_; }
+  [[nodiscard]] const std::vector<gfx::Picture>& imgs() const { return imgs_; }
+  // The tubes as this frame draws them, in index order.
+  [[nodiscard]] std::vector<TubeDraw> tubeDraws() const;
+
+ private:
+  [[nodiscard]] const TubeState& shownTubes() const;
+  [[nodiscard]] gfx::Color paletteColor(Colour c) const;
+  void tap(gfx::Point p);
+  void advancePour(double dt);
+  void endOfPour();
+  void playSound(std::string_view name, double level = 0) const;
+  void notifyChanged() const;
+
+  PlaySession session_;
+  BoardHost host_;
+  BoardServices services_;
+  bool balls_ = false;
+  BoardFrame size_;
+  TubeLayout places_;
+  int sel_ = -1;
+  std::optional<PourAnim> anim_;
+  std::optional<Shake> shake_;
+  std::set<int> done_;
+  std::vector<gfx::Picture> imgs_;
+  std::vector<Spark> sparks_;
+  std::vector<FloatingWord> words_;
+  std::unique_ptr<BoardPainter> painter_;
+};
+
+}  // namespace pellora

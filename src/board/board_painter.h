@@ -1,0 +1,65 @@
+// BoardPainter: the board's drawing, layer by layer, in the order a frame paints them:
+// background gradient and backdrop, tubes (with the stream of a pour), sparks, words.
+//
+// The background and backdrop do not change between resizes, so they are painted once into a
+// picture at the surface's own resolution and copied in every frame; the result is the same as
+// painting them afresh.
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "board/effects.h"
+#include "board/pour_timeline.h"
+#include "board/tube_layout.h"
+#include "board/tube_painter.h"
+#include "gfx/canvas.h"
+#include "gfx/color.h"
+#include "gfx/picture.h"
+
+namespace pellora {
+
+namespace gfx {
+class TextEngine;
+}
+
+inline constexpr gfx::Color kWordFill = gfx::Color::rgb(0xff, 0xe4, 0x8a);
+inline constexpr gfx::Color kWordOutline = gfx::Color::rgb(40, 10, 60, 0.75);
+
+// Where the backdrop goes: S by S, S the larger of W and 0.62 H, its top 0.3 H - 0.6 S.
+[[nodiscard]] gfx::Rect backdropPlace(double W, double H);
+
+class BoardPainter {
+ public:
+  // `text` draws the words and must outlive the painter; none: words are not drawn.
+  explicit BoardPainter(gfx::TextEngine* text) : text_(text) {}
+
+  // Fills W by H with the vertical gradient bg[0] to bg[1], then the backdrop when loaded.
+  void paintBackground(gfx::Canvas& canvas, double W, double H, std::array<gfx::Color, 2> bg,
+                       const gfx::Picture& scene);
+  // A pour's stream: a straight line in the poured colour.
+  static void paintStream(gfx::Canvas& canvas, const StreamLine& line, gfx::Color colour);
+  // A 6 by 6 square centred on the spark, at its opacity.
+  static void paintSpark(gfx::Canvas& canvas, const Spark& spark);
+  // The word centred on W / 2 at its height, outlined then filled, at its opacity.
+  void paintWord(gfx::Canvas& canvas, const FloatingWord& word, double W, double H);
+
+ private:
+  struct SceneKey {
+    int pixelWidth = 0, pixelHeight = 0;
+    gfx::Transform transform;
+    double W = 0, H = 0;
+    std::array<gfx::Color, 2> bg{};
+    cairo_surface_t* scene = nullptr;  // identity of the backdrop picture
+    bool operator==(const SceneKey&) const = default;
+  };
+  static void paintSceneDirect(gfx::Canvas& canvas, double W, double H,
+                               std::array<gfx::Color, 2> bg, const gfx::Picture& scene);
+
+  gfx::TextEngine* text_ = nullptr;
+  SceneKey cachedKey_;
+  gfx::Picture cached_;  // the background at the surface's resolution, for cachedKey_
+};
+
+}  // namespace pellora

@@ -1,0 +1,122 @@
+// Shared pieces of the board tests: a host that records what the board asks of it, small
+// levels to play by hand, and helpers to tap tubes and run frames on virtual time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/config/game_config.h"
+#include "board/board_controller.h"
+#include "board/board_host.h"
+#include "core/level.h"
+#include "gfx/canvas.h"
+
+namespace pellora::testing {
+
+// What the board asked of its host, in order.
+struct HostLog {
+  std::vector<std::pair<std::string, double>> sounds;
+  int changed = 0;
+
+  [[nodiscard]] std::vector<std::string> soundNames() const {
+    std::vector<std::string> names;
+    for (const auto& s : sounds)
+      names.push_back(s.first);
+    return names;
+  }
+};
+
+// Timers on virtual time: run() fires what is due.
+struct FakeTimers {
+  struct Pending {
+    long long due;
+    std::function<void()> fn;
+  };
+  long long now = 0;
+  std::vector<Pending> pending;
+
+  SetTimeout adapter() {
+    return [this](int ms, std::function<void()> fn) {
+      pending.push_back({now + ms, std::move(fn)});
+    };
+  }
+  void advance(long long ms) {
+    now += ms;
+    std::vector<Pending> due;
+    std::erase_if(pending, [&](Pending& p) {
+      if (p.due > now) return false;
+      due.push_back(std::move(p));
+      return true;
+    });
+    for (Pending& p : due)
+      p.fn();
+  }
+};
+
+// A level from tubes written out; the goal asks for every colour sorted.
+inline Level levelOf(TubeState tubes, int colours, int moves = 30) {
+  Level level;
+  level.n = 1;
+  level.colors = colours;
+  level.tubes = std::move(tubes);
+  level.moves = moves;
+  level.goals = {Goal{"sort", colours, 0}};
+  level.stars = {1000, 1800, 2400};
+  return level;
+}
+
+// Two colours, two empty tubes.
+inline Level twoColours(int moves = 30) {
+  return levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2, moves);
+}
+
+// A host for the Water look (or the balls look) whose callbacks write into `log`.
+inline BoardHost recordingHost(HostLog& log, bool balls = false) {
+  BoardHost host = hostForLook(*findLook(balls ? "balls" : "sort"));
+  host.changed = [&log] { ++log.changed; };
+  host.sound = [&log](std::string_view name, double level) {
+    log.sounds.emplace_back(name, level);
+  };
+  return host;
+}
+
+// Sparks fly at the angles of a fixed sequence, so runs repeat.
+inline std::function<double()> fixedRandom() {
+  return [i = 0]() mutable { return ((i++ * 37) % 100) / 100.0; };
+}
+
+// Services with a fixed spark sequence and a comma separator; delayed calls run at once.
+inline BoardServices testServices() {
+  BoardServices services;
+  services.random = fixedRandom();
+  services.thousandsSeparator = [] { return std::string(","); };
+  return services;
+}
+
+// The middle of tube k's glass at its resting place.
+inline gfx::Point tubeCentre(const BoardController& board, int k) {
+  const gfx::Point rest = board.places().pos.at(k);
+  return {rest.x, rest.y - board.places().th / 2};
+}
+
+inline void tapTube(BoardController& board, int k) {
+  const gfx::Point p = tubeCentre(board, k);
+  board.pointer("down", p.x, p.y);
+}
+
+// Frames of dt until `seconds` of frame time have passed.
+inline void runFor(BoardController& board, gfx::Canvas& canvas, double seconds, double dt = 0.05) {
+  for (double t = 0; t < seconds - 1e-9; t += dt)
+    board.frame(canvas, dt);
+}
+
+// Frames until the pour animation is over (at most 2 s).
+inline void finishPour(BoardController& board, gfx::Canvas& canvas) {
+  for (int i = 0; i < 40 && board.busy(); ++i)
+    board.frame(canvas, 0.05);
+}
+
+}  // namespace pellora::testing

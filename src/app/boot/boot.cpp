@@ -36,6 +36,7 @@ struct Boot::Run {
   bool resizeAttached = false;
   bool inputAttached = false;
   bool animating = false;  // the map or the board asked for the next frame
+  int framesDrawn = 0;
   BootContext context;
 
   std::unique_ptr<SoundPort> sound;
@@ -174,20 +175,26 @@ void Boot::reloadIfAsked() {
   if (reloadPending_) start();
 }
 
+std::optional<Millis> Boot::nextFrameAt() const {
+  if (!run_) return std::nullopt;
+  const bool wanted = frameRequested_ || run_->animating || run_->layers.wantsFrame();
+  if (!wanted) return std::nullopt;
+  // The first frame goes out at once; later ones keep to the frame period.
+  if (run_->framesDrawn == 0) return env_.clock.now();
+  return run_->state.lastFrame + kFramePeriodMs;
+}
+
 bool Boot::frameDue() const {
-  if (!run_) return false;
-  if (frameRequested_) return true;
-  const bool animating = run_->animating || run_->layers.wantsFrame();
-  return animating && env_.clock.now() >= run_->state.lastFrame + kFramePeriodMs;
+  const std::optional<Millis> at = nextFrameAt();
+  return at && env_.clock.now() >= *at;
 }
 
 std::optional<Millis> Boot::nextWake() const {
   if (!run_) return std::nullopt;
   std::optional<Millis> wake = run_->timers.nextDue();
-  auto consider = [&wake](Millis at) { wake = wake ? std::min(*wake, at) : at; };
-  if (frameRequested_) consider(env_.clock.now());
-  if (run_->animating || run_->layers.wantsFrame())
-    consider(run_->state.lastFrame + kFramePeriodMs);
+  if (const std::optional<Millis> frameAt = nextFrameAt()) {
+    wake = wake ? std::min(*wake, *frameAt) : *frameAt;
+  }
   return wake;
 }
 
@@ -207,6 +214,7 @@ void Boot::frame() {
   }
   run.layers.tick(dt);
   run.animating = more;
+  ++run.framesDrawn;
 }
 
 void Boot::compose(gfx::Canvas& target) {
@@ -225,8 +233,9 @@ bool Boot::loadOnePicture() {
   const std::string path = run_->picturesToLoad.front();
   run_->picturesToLoad.erase(run_->picturesToLoad.begin());
   static_cast<void>(run_->pictures.get(path));
-  requestFrame();  // the map may now draw what it had to leave out
-  return !run_->picturesToLoad.empty();
+  if (!run_->picturesToLoad.empty()) return true;
+  requestFrame();  // all in: the map may now draw what it had to leave out
+  return false;
 }
 
 const FrameState& Boot::state() const {

@@ -90,6 +90,7 @@ class Boot final : public BootControl {
  private:
   struct Run;
   void resizeHandler();
+  [[nodiscard]] std::optional<Millis> nextFrameAt() const;
   void reloadIfAsked();
 
   BootEnv env_;

@@ -64,6 +64,10 @@ int buttonIndex(std::uint8_t sdlButton) {
 
 SdlWindow::Opened SdlWindow::open(const WindowSpec& spec) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window's pixels go straight to the window system. Left to itself SDL would put an
+  // OpenGL renderer behind the window surface, which on a software GL costs start-up time,
+  // tens of megabytes and a copy per frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, sdlError("no video system")};
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -1,0 +1,88 @@
+#include "app/headless/headless_game.h"
+
+#include "app/frame/frame_math.h"
+#include "app/parts/game_parts.h"
+#include "gfx/text.h"
+
+namespace pellora::app {
+
+HeadlessGame::HeadlessGame() : HeadlessGame(Options{}) {}
+
+HeadlessGame::HeadlessGame(Options options) {
+  screen_.size = options.screen;
+  if (options.store == nullptr) ownStore_ = std::make_unique<MemoryStore>();
+  store_ = options.store != nullptr ? options.store : ownStore_.get();
+  const AssetStore assets = options.assets.value_or(embeddedAssets());
+  text_ = gfx::TextEngine::create(assets);
+  boot_ = std::make_unique<Boot>(
+      BootEnv{*store_, clock_, assets, *text_, screen_},
+      options.parts ? std::move(*options.parts) : gameParts({updates_, opener_}));
+  if (options.start) start();
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::start() {
+  boot_->start();
+  frameIfDue();
+}
+
+void HeadlessGame::frameIfDue() {
+  if (boot_->frameDue()) {
+    boot_->frame();
+    ++frames_;
+  }
+}
+
+void HeadlessGame::advance(Millis ms) {
+  const Millis end = clock_.now() + std::max<Millis>(ms, 0);
+  for (;;) {
+    boot_->runTimers();
+    frameIfDue();
+    const std::optional<Millis> wake = boot_->nextWake();
+    if (!wake || *wake > end) break;
+    // A wake in the past (a frame asked for just now) still moves time on by a step, so a
+    // game that always wants frames cannot hold virtual time still.
+    clock_.setTo(std::max(*wake, clock_.now() + 1));
+  }
+  clock_.setTo(end);
+  boot_->runTimers();
+  frameIfDue();
+}
+
+void HeadlessGame::resize(ScreenSize screen) {
+  screen_.size = screen;
+  boot_->handle(Resized{static_cast<int>(screen.width), static_cast<int>(screen.height)});
+  frameIfDue();
+}
+
+void HeadlessGame::input(const InputEvent& event) {
+  boot_->handle(event);
+  frameIfDue();
+}
+
+void HeadlessGame::loadPictures() {
+  while (boot_->loadOnePicture()) {
+  }
+  frameIfDue();
+}
+
+gfx::Canvas HeadlessGame::render() {
+  frameIfDue();
+  const FrameState& state = boot_->state();
+  const PixelSize pixels = surfacePixels(state.width, state.height, state.ratio);
+  gfx::Canvas canvas = gfx::Canvas::image(std::max(1, pixels.width), std::max(1, pixels.height));
+  boot_->compose(canvas);
+  return canvas;
+}
+
+bool HeadlessGame::renderPng(const std::string& file, ScreenSize screen) {
+  resize(screen);
+  return renderPng(file);
+}
+
+bool HeadlessGame::renderPng(const std::string& file) {
+  return render().writePng(file);
+}
+
+}  // namespace pellora::app

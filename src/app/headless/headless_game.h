@@ -1,0 +1,87 @@
+// HeadlessGame: the real boot and frame loop without a window, on virtual time. Tests and
+// developer tools start it, advance time, feed input and render any frame to a picture:
+//
+//   HeadlessGame game;                 // boots at 0 ms, 1100 × 800 at ratio 1
+//   game.advance(1300);                // timers and frames up to 1300 ms
+//   game.renderPng("out.png", {1100, 800, 2});
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/boot/boot.h"
+#include "app/services/shell_services.h"
+#include "assets/asset_store.h"
+#include "gfx/canvas.h"
+#include "platform/store/key_value_store.h"
+#include "platform/time/clock.h"
+
+namespace pellora::app {
+
+struct ScreenSize {
+  double width = 1100;  // logical pixels
+  double height = 800;
+  double ratio = 1;  // the platform's ratio; the boot caps it at 2
+};
+
+class HeadlessGame {
+ public:
+  struct Options {
+    ScreenSize screen;
+    KeyValueStore* store = nullptr;    // none: an empty store in memory
+    std::optional<BootParts> parts;    // none: the game's own parts (gameParts)
+    std::optional<AssetStore> assets;  // none: the program's embedded files
+    bool start = true;                 // boot at once
+  };
+
+  HeadlessGame();
+  explicit HeadlessGame(Options options);
+  ~HeadlessGame();
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  void start();  // boots (again)
+  // Moves virtual time on by `ms`, running every timer when it falls due and a frame
+  // whenever the game wants one (at most one per 16 ms while something moves), in time order.
+  void advance(Millis ms);
+  // Changes the window's size and ratio and tells the game, as a window would.
+  void resize(ScreenSize screen);
+  // One event from the window, then the frame it asks for.
+  void input(const InputEvent& event);
+  // Decodes every picture the boot asked for, as a window does while it idles.
+  void loadPictures();
+
+  // The current frame at the current size: logical size × ratio (capped at 2) pixels.
+  [[nodiscard]] gfx::Canvas render();
+  // Resizes to `screen`, renders and writes a PNG; false when the file cannot be written.
+  bool renderPng(const std::string& file, ScreenSize screen);
+  bool renderPng(const std::string& file);
+
+  [[nodiscard]] Boot& boot() { return *boot_; }
+  [[nodiscard]] ManualClock& clock() { return clock_; }
+  [[nodiscard]] KeyValueStore& store() { return *store_; }
+  [[nodiscard]] ScreenSize screen() const { return screen_.size; }
+  [[nodiscard]] int framesRun() const { return frames_; }
+
+ private:
+  struct FixedViewport final : Viewport {
+    ScreenSize size;
+    [[nodiscard]] double width() const override { return size.width; }
+    [[nodiscard]] double height() const override { return size.height; }
+    [[nodiscard]] double pixelRatio() const override { return size.ratio; }
+  };
+  void frameIfDue();
+
+  ManualClock clock_;
+  FixedViewport screen_;
+  NoUpdates updates_;
+  NoAddressOpener opener_;
+  std::unique_ptr<MemoryStore> ownStore_;
+  KeyValueStore* store_;
+  std::unique_ptr<gfx::TextEngine> text_;
+  std::unique_ptr<Boot> boot_;
+  int frames_ = 0;
+};
+
+}  // namespace pellora::app

@@ -1,0 +1,56 @@
+// AppContext: the program's fixed description, built once at start: names and version, the
+// window configuration, the update service's configuration and the origins the game may
+// reach. Addresses are settings: built-in defaults, overridden by PELLORA_* variables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pellora::app {
+
+struct WindowConfig {
+  std::string label = "main";
+  std::string title = "pellora";
+  int width = 1100;  // inner size, logical pixels
+  int height = 800;
+  int minWidth = 360;
+  int minHeight = 520;
+  bool centred = true;
+  bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
+  bool closable = true;
+  bool fullscreen = false;
+  bool maximized = false;
+  bool decorations = true;
+  bool visible = true;
+  bool focused = true;
+  std::uint32_t background = 0x131824;  // opaque, the page's own colour
+};
+
+struct UpdateServiceConfig {
+  std::string endpoint;   // the release manifest
+  std::string publicKey;  // minisign public key releases are verified against
+  std::string installMode = "passive";
+};
+
+struct AppContext {
+  std::string productName;
+  std::string version;
+  std::string description;
+  std::string authors;
+  std::string identifier;
+  std::string serviceOrigin;  // the game's web service, HTTPS
+  std::string siteOrigin;     // the maker's site, HTTPS
+  UpdateServiceConfig updates;
+  WindowConfig window;
+};
+
+// Reads a setting: the environment variable `name` when set and not empty, else `fallback`.
+using SettingReader = std::string (*)(const char* name, const char* fallback);
+[[nodiscard]] std::string environmentSetting(const char* name, const char* fallback);
+
+// The context of this program, its settings read through `setting`.
+[[nodiscard]] AppContext makeAppContext(SettingReader setting = environmentSetting);
+
+}  // namespace pellora::app

@@ -1,0 +1,67 @@
+#include "app/window/window_loop.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace pellora::app {
+
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// How long the loop may sleep: until the next wake, or without end when there is none.
+int sleepMs(const Boot& boot, const Clock& clock) {
+  const std::optional<Millis> wake = boot.nextWake();
+  if (!wake) return -1;
+  return static_cast<int>(std::clamp<Millis>(*wake - clock.now(), 0, INT_MAX));
+}
+
+}  // namespace
+
+void presentFrame(SdlWindow& window, Boot& boot) {
+  const FrameBuffer pixels = window.frameBuffer();
+  if (pixels.data == nullptr) return;
+  // Cairo draws straight into the window's own pixels: no copy, no texture upload.
+  SurfacePtr surface(cairo_image_surface_create_for_data(
+      pixels.data, CAIRO_FORMAT_RGB24, pixels.width, pixels.height, pixels.stride));
+  {
+    gfx::Canvas canvas(surface.get());
+    boot.compose(canvas);
+  }
+  cairo_surface_flush(surface.get());
+  window.present();
+}
+
+int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions options) {
+  boot.start();
+  bool picturesLeft = true;
+  int run = boot.runCount();
+  for (;;) {
+    boot.runTimers();
+    if (boot.runCount() != run) {  // reloaded: a new list of pictures to load
+      run = boot.runCount();
+      picturesLeft = true;
+    }
+    if (boot.frameDue()) {
+      boot.frame();
+      presentFrame(window, boot);
+      if (options.exitAfterFirstFrame) return 0;
+    }
+    int timeout = sleepMs(boot, clock);
+    // Idle time decodes the pictures the game asked for, one per pass so input stays quick.
+    if (picturesLeft && timeout != 0) {
+      picturesLeft = boot.loadOnePicture();
+      timeout = picturesLeft ? 0 : sleepMs(boot, clock);
+    }
+    for (const InputEvent& event : window.waitEvents(timeout)) {
+      if (std::holds_alternative<CloseRequested>(event)) return 0;
+      boot.handle(event);
+    }
+  }
+}
+
+}  // namespace pellora::app

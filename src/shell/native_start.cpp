@@ -1,0 +1,98 @@
+#include "shell/native_start.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/boot/boot.h"
+#include "app/parts/game_parts.h"
+#include "app/services/app_context.h"
+#include "app/services/shell_services.h"
+#include "app/window/window_loop.h"
+#include "gfx/picture.h"
+#include "gfx/text.h"
+#include "platform/sdl/system_services.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/time/clock.h"
+
+namespace pellora::app {
+
+namespace {
+
+// Opens addresses in the system's browser (http, https, mailto and tel only).
+class SystemAddressOpener final : public AddressOpener {
+ public:
+  void init(const AppContext&) override {}
+  bool openAddress(std::string_view address) override { return pellora::openAddress(address); }
+};
+
+std::unique_ptr<KeyValueStore> openStore() {
+  if (const auto folder = dataFolder()) return openStoreIn(*folder);
+  return std::make_unique<MemoryStore>();  // no folder at all: this run only
+}
+
+bool settingOn(const char* name) {
+  return environmentSetting(name, "") == "1";
+}
+
+}  // namespace
+
+WindowSpec windowSpec(const AppContext& context) {
+  const WindowConfig& w = context.window;
+  return {w.title, w.width, w.height, w.minWidth, w.minHeight, w.background, w.resizable};
+}
+
+std::optional<IconImage> programIcon(const AssetStore& assets) {
+  static constexpr std::array<int, 7> kSizes = {64, 48, 128, 32, 256, 24, 16};
+  for (int size : kSizes) {
+    const auto bytes = assets.read("/icons/pellora-" + std::to_string(size) + ".png");
+    if (!bytes) continue;
+    const gfx::Picture picture = gfx::Picture::decodePng(*bytes);
+    if (picture.empty()) continue;
+    IconImage icon{picture.width(), picture.height(), {}};
+    icon.pixels.reserve(static_cast<std::size_t>(icon.width) * icon.height);
+    for (int y = 0; y < icon.height; ++y) {
+      for (int x = 0; x < icon.width; ++x) {
+        const gfx::Color c = picture.pixelAt(x, y);
+        const auto alpha = static_cast<std::uint32_t>(c.a * 255.0 + 0.5);
+        icon.pixels.push_back(alpha << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 |
+                              c.b);
+      }
+    }
+    return icon;
+  }
+  return std::nullopt;
+}
+
+int runNative() {
+  const SteadyClock clock;  // set-up time counts from here
+
+  // The shell's services: the update service, then the address opener.
+  ServiceRegistry services;
+  services.add(kUpdaterService, std::make_unique<NoUpdates>());
+  services.add(kOpenerService, std::make_unique<SystemAddressOpener>());
+  const AppContext context = makeAppContext();
+  services.initAll(context);
+
+  SdlWindow::Opened opened = SdlWindow::open(windowSpec(context));
+  if (!opened.window) {
+    std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kFatalPrefix.size()), kFatalPrefix.data(),
+                 opened.error.c_str());
+    return 1;
+  }
+  SdlWindow& window = *opened.window;
+  const AssetStore assets = embeddedAssets();
+  if (const auto icon = programIcon(assets)) window.setIcon(*icon);
+
+  const std::unique_ptr<KeyValueStore> store = openStore();
+  const std::unique_ptr<gfx::TextEngine> text = gfx::TextEngine::create(assets);
+  const WindowViewport viewport(window);
+  auto* updates = services.get<UpdateService>(kUpdaterService);
+  auto* opener = services.get<AddressOpener>(kOpenerService);
+  Boot boot({*store, clock, assets, *text, viewport}, gameParts({*updates, *opener}));
+  return runWindowLoop(window, boot, clock,
+                       {.exitAfterFirstFrame = settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME")});
+}
+
+}  // namespace pellora::app

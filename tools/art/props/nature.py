@@ -120,18 +120,18 @@ def tree_frozen() -> Prop:
 # --- tall narrow trees -------------------------------------------------------------------------
 
 def poplar(p: Prop, mat, snowy=False):
+    """A slim tall tree: a column of leafy lobes narrowing to the top."""
     c = p.w / 2
     p.shadow(c, 11)
     trunk(p, c, 66, 96, 2.6)
-    lobes = [(c, 40, 12.5), (c, 22, 10.5), (c - 6, 58, 8.5), (c + 6, 57, 8.5), (c, 12, 7.5),
-             (c - 5.5, 32, 8.5), (c + 5.5, 46, 8.5)]
-    p.part([ellipse(c, 38, 12.5, 33)] + [circle(*l) for l in lobes], mat,
-           lights=[ellipse(c - 5, 18, 3.2, 9, 8), ellipse(c - 7, 46, 2.2, 6, 6)],
-           marks=lobe_marks(mat, [f"M{n(c - 9)} 50 Q{n(c - 5)} 53 {n(c)} 51",
-                                  f"M{n(c + 1)} 31 Q{n(c + 5)} 34 {n(c + 9)} 30"]))
+    lobes = [(c - 4, 62, 9.5), (c + 4, 60, 9.5), (c, 48, 12), (c - 3, 33, 10.5), (c + 3, 30, 10),
+             (c, 18, 8.5), (c, 9, 5.5)]
+    arcs = [f"M{n(c - 10)} {n(52)} Q{n(c - 5)} 56 {n(c)} 53", f"M{n(c)} 38 Q{n(c + 5)} 41 {n(c + 10)} 37",
+            f"M{n(c - 8)} 23 Q{n(c - 3)} 26 {n(c + 2)} 23"]
+    crown(p, lobes, mat, arcs)
     if snowy:
-        p.part([snow_cap(c, 12, 7.5), snow_cap(c - 5.5, 32, 8.5), snow_cap(c + 5.5, 46, 8.5)],
-               SNOW, shift=(0.8, 1.4))
+        p.part([snow_cap(c, 9, 5.5), snow_cap(c - 3, 33, 10.5), snow_cap(c, 18, 8.5)], SNOW,
+               shift=(0.8, 1.4))
 
 
 def tree_long_orange() -> Prop:

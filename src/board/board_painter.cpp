@@ -11,8 +11,8 @@ gfx::Rect backdropPlace(double W, double H) {
   return {(W - S) / 2, 0.3 * H - 0.6 * S, S, S};
 }
 
-void BoardPainter::paintSceneDirect(gfx::Canvas& canvas, double W, double H,
-                                    std::array<gfx::Color, 2> bg, const gfx::Picture& scene) {
+void BoardPainter::paintBackgroundAfresh(gfx::Canvas& canvas, double W, double H,
+                                         std::array<gfx::Color, 2> bg, const gfx::Picture& scene) {
   canvas.fillRect({0, 0, W, H}, gfx::Gradient::linear({0, 0}, {0, H}, {{0, bg[0]}, {1, bg[1]}}));
   if (!scene.empty()) canvas.drawPicture(scene, backdropPlace(W, H));
 }
@@ -22,14 +22,14 @@ void BoardPainter::paintBackground(gfx::Canvas& canvas, double W, double H,
   const gfx::Transform m = canvas.transform();
   // Only an unturned transform maps the cached pixels one to one; anything else paints afresh.
   if (m.b != 0 || m.c != 0 || canvas.globalAlpha() < 1) {
-    paintSceneDirect(canvas, W, H, bg, scene);
+    paintBackgroundAfresh(canvas, W, H, bg, scene);
     return;
   }
   const SceneKey key{canvas.pixelWidth(), canvas.pixelHeight(), m, W, H, bg, scene.native()};
   if (cached_.empty() || !(key == cachedKey_)) {
     gfx::Canvas layer = gfx::Canvas::image(key.pixelWidth, key.pixelHeight);
     layer.setTransform(m);
-    paintSceneDirect(layer, W, H, bg, scene);
+    paintBackgroundAfresh(layer, W, H, bg, scene);
     cached_ = layer.toPicture();
     cachedKey_ = key;
   }

@@ -38,6 +38,9 @@ class BoardPainter {
   // Fills W by H with the vertical gradient bg[0] to bg[1], then the backdrop when loaded.
   void paintBackground(gfx::Canvas& canvas, double W, double H, std::array<gfx::Color, 2> bg,
                        const gfx::Picture& scene);
+  // The same, painted without the cache.
+  static void paintBackgroundAfresh(gfx::Canvas& canvas, double W, double H,
+                                    std::array<gfx::Color, 2> bg, const gfx::Picture& scene);
   // A pour's stream: a straight line in the poured colour.
   static void paintStream(gfx::Canvas& canvas, const StreamLine& line, gfx::Color colour);
   // A 6 by 6 square centred on the spark, at its opacity.
@@ -54,8 +57,6 @@ class BoardPainter {
     cairo_surface_t* scene = nullptr;  // identity of the backdrop picture
     bool operator==(const SceneKey&) const = default;
   };
-  static void paintSceneDirect(gfx::Canvas& canvas, double W, double H,
-                               std::array<gfx::Color, 2> bg, const gfx::Picture& scene);
 
   gfx::TextEngine* text_ = nullptr;
   SceneKey cachedKey_;

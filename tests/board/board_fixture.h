@@ -73,9 +73,9 @@ inline Level twoColours(int moves = 30) {
   return levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2, moves);
 }
 
-// A host for the Water look (or the balls look) whose callbacks write into `log`.
-inline BoardHost recordingHost(HostLog& log, bool balls = false) {
-  BoardHost host = hostForLook(*findLook(balls ? "balls" : "sort"));
+// A host for a look whose callbacks write into `log`; no pictures.
+inline BoardHost recordingHost(HostLog& log, std::string_view lookId = "sort") {
+  BoardHost host = hostForLook(*findLook(lookId));
   host.changed = [&log] { ++log.changed; };
   host.sound = [&log](std::string_view name, double level) {
     log.sounds.emplace_back(name, level);

@@ -1,0 +1,322 @@
+// Headless renders of whole boards, checked at pixels that must hold. Each render is also
+// written as a PNG (into $PELLORA_RENDER_DIR, else "board-renders" under the working folder)
+// to be looked at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "assets/asset_store.h"
+#include "board/board_controller.h"
+#include "board/board_painter.h"
+#include "board/tube_painter.h"
+#include "board_fixture.h"
+#include "gfx/picture_cache.h"
+#include "gfx/text.h"
+
+namespace pellora {
+namespace {
+
+using testing::HostLog;
+using testing::levelOf;
+using testing::tapTube;
+
+constexpr int kW = 1100;
+constexpr int kH = 800;
+
+std::string renderPath(const std::string& name) {
+  const char* dir = std::getenv("PELLORA_RENDER_DIR");
+  const std::filesystem::path folder = dir ? dir : "board-renders";
+  std::filesystem::create_directories(folder);
+  return (folder / (name + ".png")).string();
+}
+
+// Colours within `tolerance` on every channel (alpha left out).
+::testing::AssertionResult near(gfx::Color actual, gfx::Color expected, int tolerance) {
+  if (std::abs(actual.r - expected.r) <= tolerance &&
+      std::abs(actual.g - expected.g) <= tolerance && std::abs(actual.b - expected.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << actual.toHex() << ", expected "
+                                       << expected.toHex() << " within " << tolerance;
+}
+
+// The look's art from the program's own asset store.
+struct Art {
+  AssetStore store = embeddedAssets();
+  gfx::PictureCache pictures{store};
+  std::unique_ptr<gfx::TextEngine> text = gfx::TextEngine::create(store);
+};
+
+struct Scene {
+  HostLog log;
+  std::unique_ptr<BoardController> board;
+  gfx::Canvas canvas;
+
+  // `pictures`: the look's art (balls and backdrop) is loaded; else none is.
+  Scene(Art& art, Level level, const char* lookId, bool pictures, double ratio = 1)
+      : canvas(gfx::Canvas::image(static_cast<int>(kW * ratio), static_cast<int>(kH * ratio))) {
+    const Look& look = *findLook(lookId);
+    BoardHost host = testing::recordingHost(log, lookId);
+    if (pictures) {
+      const std::string folder = "/art/" + std::string(look.id) + "/";
+      host.art = [&art, folder](std::string_view path) {
+        const std::string name(path.substr(path.rfind('/') + 1));
+        return art.pictures.get(folder + name);
+      };
+      const gfx::Picture scene = art.pictures.get(folder + "scene.webp");
+      host.scene = [scene] { return scene; };
+    }
+    board = std::make_unique<BoardController>(std::move(level), std::move(host), look.balls,
+                                              testing::testServices(), art.text.get());
+    board->layout(kW, kH, 134, 84);
+    canvas.scale(ratio, ratio);
+  }
+  void frame(double dt = 0.05) { board->frame(canvas, dt); }
+  void runTo(double seconds) {
+    for (double t = 0.05; t <= seconds + 1e-9; t += 0.05)
+      frame();
+  }
+  gfx::Color at(double x, double y) {
+    const gfx::Transform m = canvas.transform();
+    return canvas.pixelAt(static_cast<int>(std::floor(x * m.a)),
+                          static_cast<int>(std::floor(y * m.d)));
+  }
+  [[nodiscard]] double tw() const { return board->places().tw; }
+  [[nodiscard]] double th() const { return board->places().th; }
+  [[nodiscard]] gfx::Point rest(int k) const { return board->places().pos[k]; }
+  // Centre of unit i's band in tube k, raised by `lift`; for liquid, at the gradient's light
+  // stop (0.35 of the width).
+  [[nodiscard]] gfx::Point unit(int k, int i, double lift = 0) const {
+    const double c = unitHeight(tw(), th());
+    const double x = board->balls() ? rest(k).x : rest(k).x - 0.15 * tw();
+    return {x, rest(k).y - lift - 3 - (i + 0.5) * c};
+  }
+};
+
+// Seven tubes in one row: pouring the 0 on top of tube 1 into tube 0 completes it.
+Level liquidLevel() {
+  return levelOf({{0, 0, 0}, {1, 1, 1, 0}, {2, 3, 2, 3}, {3, 2, 3, 2}, {4, 4, 4, 4}, {1}, {}}, 5);
+}
+
+// Six tubes, two rows of three in the balls look; the same first pour completes tube 0.
+Level ballsLevel() {
+  return levelOf({{0, 0, 0}, {1, 1, 1, 0}, {2, 3, 2, 3}, {3, 2, 3, 2}, {1}, {}}, 4);
+}
+
+TEST(BoardRender, LiquidBeforeDuringAndAfterAPour) {
+  Art art;
+  Scene s(art, liquidLevel(), "sort", true);
+  const std::vector<gfx::Color>& palette = hostForLook(*findLook("sort")).colors;
+  const double lift = 0.7 * s.tw();
+
+  tapTube(*s.board, 1);
+  s.frame();
+  s.canvas.writePng(renderPath("liquid-1-before"));
+  // The selected tube stands 0.7 widths higher: its bottom band shows lifted, not at rest.
+  EXPECT_TRUE(near(s.at(s.unit(1, 0, lift).x, s.unit(1, 0, lift).y), shade(palette[1], 0.15), 3));
+  EXPECT_TRUE(near(s.at(s.unit(2, 0).x, s.unit(2, 0).y), shade(palette[2], 0.15), 3));
+  // The topmost band has its light surface line.
+  const double c = unitHeight(s.tw(), s.th());
+  EXPECT_TRUE(near(s.at(s.unit(2, 3).x, s.rest(2).y - 3 - 4 * c + 1), shade(palette[3], 0.35), 3));
+
+  tapTube(*s.board, 0);
+  s.runTo(0.375);  // p = 0.5: tilted over the target, the stream running
+  ASSERT_TRUE(s.board->busy());
+  s.frame(0);  // a frame draws before it advances: this one shows p = 0.5
+  s.canvas.writePng(renderPath("liquid-2-during"));
+  const TubeDraw source = s.board->tubeDraws()[1];
+  ASSERT_TRUE(source.stream);
+  const StreamLine& line = *source.stream;
+  const gfx::Point mid{(line.from.x + line.to.x) / 2, (line.from.y + line.to.y) / 2};
+  EXPECT_TRUE(near(s.at(mid.x, mid.y), palette[0], 24));  // at most under a glass' sheen
+
+  s.runTo(0.4);
+  ASSERT_FALSE(s.board->busy());
+  s.frame();
+  s.canvas.writePng(renderPath("liquid-3-after"));
+  // Tube 0 is complete: gold outline; its neighbour keeps the white one.
+  const double y = s.rest(0).y - 0.5 * s.th();
+  const gfx::Color gold = gfx::Color::hex("#ffe48a");
+  EXPECT_TRUE(near(s.at(s.rest(0).x - s.tw() / 2, y), gold, 3));
+  EXPECT_FALSE(near(s.at(s.rest(2).x - s.tw() / 2, y), gold, 40));
+  // The bottom band of tube 1 is back at rest, now with three units.
+  EXPECT_TRUE(near(s.at(s.unit(1, 2).x, s.unit(1, 2).y), shade(palette[1], 0.15), 3));
+  // Sparks in the poured colour fly from the top of tube 0.
+  ASSERT_EQ(s.board->sparks().size(), 16u);
+  int sparkPixels = 0;
+  for (const Spark& spark : s.board->sparks())
+    if (near(s.at(spark.x, spark.y), palette[0], 40)) ++sparkPixels;
+  EXPECT_GE(sparkPixels, 12);  // a few may sit over one another's edges
+}
+
+TEST(BoardRender, BallsBeforeDuringAndAfterAPour) {
+  Art art;
+  Scene s(art, ballsLevel(), "balls", true);
+  ASSERT_EQ(s.board->imgs().size(), 6u);
+  for (const gfx::Picture& p : s.board->imgs())
+    ASSERT_FALSE(p.empty()) << "the balls look's pictures are in the asset store";
+  tapTube(*s.board, 1);
+  s.frame();
+  s.canvas.writePng(renderPath("balls-1-before"));
+  tapTube(*s.board, 0);
+  s.runTo(0.375);
+  s.frame(0);
+  s.canvas.writePng(renderPath("balls-2-during"));
+  s.runTo(0.45);
+  s.canvas.writePng(renderPath("balls-3-after"));
+  const double y = s.rest(0).y - 0.5 * s.th();
+  EXPECT_TRUE(near(s.at(s.rest(0).x - s.tw() / 2, y), gfx::Color::hex("#ffe48a"), 3));
+}
+
+TEST(BoardRender, BallsAreCirclesUntilTheirPicturesLoad) {
+  Art art;
+  Scene s(art, ballsLevel(), "balls", false);
+  const std::vector<gfx::Color>& palette = hostForLook(*findLook("balls")).colors;
+  const double lift = 0.7 * s.tw();
+  tapTube(*s.board, 1);
+  s.frame();
+  s.canvas.writePng(renderPath("balls-circles"));
+  struct Case {
+    int k, i;
+    double lift;
+    Colour colour;
+  };
+  for (const Case c : {Case{0, 0, 0, 0}, Case{0, 2, 0, 0}, Case{1, 0, lift, 1}, Case{1, 3, lift, 0},
+                       Case{2, 1, 0, 3}, Case{4, 0, 0, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "tube " << c.k << " unit " << c.i);
+    const gfx::Point p = s.unit(c.k, c.i, c.lift);
+    EXPECT_TRUE(near(s.at(p.x, p.y), palette[c.colour], 2));
+  }
+  // Beside a ball, inside the glass, the background shows through.
+  const gfx::Point p = s.unit(0, 0);
+  const double b = std::min(s.tw() - 8, unitHeight(s.tw(), s.th()) - 2);
+  EXPECT_FALSE(near(s.at(p.x + b / 2 + 2, p.y), palette[0], 30));
+}
+
+TEST(BoardRender, BallsArePicturesOnceLoaded) {
+  // Flat pictures of one colour each, so every pixel of a drawn ball is known.
+  Art art;
+  Scene s(art, ballsLevel(), "balls", false);
+  std::vector<gfx::Picture> flat;
+  const gfx::Color colours[] = {gfx::Color::rgb(200, 0, 200), gfx::Color::rgb(0, 90, 0)};
+  for (gfx::Color colour : colours) {
+    gfx::Canvas c = gfx::Canvas::image(128, 128);
+    c.fillRect({0, 0, 128, 128}, colour);
+    flat.push_back(c.toPicture());
+  }
+  BoardHost host = hostForLook(*findLook("balls"));
+  host.art = [&flat](std::string_view path) {
+    return path == "./art/t0.webp" ? flat[0] : path == "./art/t1.webp" ? flat[1] : gfx::Picture{};
+  };
+  s.board = std::make_unique<BoardController>(ballsLevel(), std::move(host), true,
+                                              testing::testServices());
+  s.board->layout(kW, kH, 134, 84);
+  s.frame();
+  s.canvas.writePng(renderPath("balls-flat-pictures"));
+  const std::vector<gfx::Color>& palette = hostForLook(*findLook("balls")).colors;
+  EXPECT_TRUE(near(s.at(s.unit(0, 0).x, s.unit(0, 0).y), colours[0], 2));
+  EXPECT_TRUE(near(s.at(s.unit(1, 0).x, s.unit(1, 0).y), colours[1], 2));
+  // A square picture fills its corner, where a circle would not reach.
+  const double b = std::min(s.tw() - 8, unitHeight(s.tw(), s.th()) - 2);
+  const gfx::Point corner{s.unit(0, 0).x - b / 2 + 1.5, s.unit(0, 0).y - b / 2 + 1.5};
+  EXPECT_TRUE(near(s.at(corner.x, corner.y), colours[0], 2));
+  // Colours without a picture stay circles.
+  EXPECT_TRUE(near(s.at(s.unit(2, 1).x, s.unit(2, 1).y), palette[3], 2));
+}
+
+TEST(BoardRender, BackgroundAndBackdrop) {
+  Art art;
+  const Look& look = *findLook("potion");
+  for (const bool pictures : {false, true}) {
+    SCOPED_TRACE(pictures ? "with the backdrop" : "without it");
+    Scene s(art, liquidLevel(), "potion", pictures);
+    s.frame();
+    const gfx::Color top = gfx::Color::hex(look.bg[0]);
+    const gfx::Color bottom = gfx::Color::hex(look.bg[1]);
+    // The top corner and the bottom edge are the gradient's ends (the backdrop is transparent
+    // above its sky and ends above the bottom).
+    EXPECT_TRUE(near(s.at(0, 0), top, 2));
+    EXPECT_TRUE(near(s.at(kW - 1, kH - 0.5), bottom, 2));
+    if (pictures) s.canvas.writePng(renderPath("potion-backdrop"));
+  }
+}
+
+TEST(BoardRender, CachedBackgroundEqualsAFreshOne) {
+  Art art;
+  const Look& look = *findLook("sort");
+  const gfx::Picture scene = art.pictures.get("/art/sort/scene.webp");
+  const std::array<gfx::Color, 2> bg{gfx::Color::hex(look.bg[0]), gfx::Color::hex(look.bg[1])};
+  for (const double ratio : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const int pw = static_cast<int>(std::lround(500 * ratio));
+    const int ph = static_cast<int>(std::lround(420 * ratio));
+    gfx::Canvas cached = gfx::Canvas::image(pw, ph);
+    gfx::Canvas fresh = gfx::Canvas::image(pw, ph);
+    cached.scale(ratio, ratio);
+    fresh.scale(ratio, ratio);
+    BoardPainter painter(nullptr);
+    painter.paintBackground(cached, 500, 420, bg, scene);  // makes the cache
+    cached.clear(gfx::Color::black());
+    painter.paintBackground(cached, 500, 420, bg, scene);  // uses it
+    BoardPainter::paintBackgroundAfresh(fresh, 500, 420, bg, scene);
+    int worst = 0;
+    for (int y = 0; y < ph; y += 3)
+      for (int x = 0; x < pw; x += 3) {
+        const gfx::Color a = cached.pixelAt(x, y);
+        const gfx::Color b = fresh.pixelAt(x, y);
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    EXPECT_LE(worst, 1);
+  }
+}
+
+TEST(BoardRender, WordsAreOutlinedAndFilled) {
+  Art art;
+  Scene s(art, liquidLevel(), "sort", false);
+  s.board->word("Colour rush!", true);
+  s.runTo(0.2);  // fully grown
+  s.canvas.writePng(renderPath("liquid-word"));
+  const gfx::Color fill = gfx::Color::hex("#ffe48a");
+  const double y = 0.4 * kH - 30 * 0.2;
+  const Look& look = *findLook("sort");
+  const gfx::Color background =
+      gfx::Color::hex(look.bg[0]).mixed(gfx::Color::hex(look.bg[1]), y / kH);
+  const gfx::Color outlineOver = background.mixed(gfx::Color::rgb(40, 10, 60), 0.75);
+  int fillPixels = 0, outlinePixels = 0;
+  for (int x = kW / 2 - 150; x < kW / 2 + 150; ++x) {
+    const gfx::Color p = s.at(x, y);
+    if (near(p, fill, 4)) ++fillPixels;
+    if (near(p, outlineOver, 6)) ++outlinePixels;
+  }
+  EXPECT_GT(fillPixels, 20);
+  EXPECT_GT(outlinePixels, 10);
+  // Nothing of the word far off the centre line, nor once it is gone.
+  EXPECT_FALSE(near(s.at(40, y), fill, 40));
+  s.runTo(1.0);
+  ASSERT_TRUE(s.board->words().empty());
+  s.frame();
+  for (int x = kW / 2 - 150; x < kW / 2 + 150; x += 2)
+    ASSERT_FALSE(near(s.at(x, y), fill, 4)) << x;
+}
+
+TEST(BoardRender, RatioTwoDrawsTheSameBoardTwiceAsFine) {
+  Art art;
+  Scene one(art, liquidLevel(), "sort", true, 1);
+  Scene two(art, liquidLevel(), "sort", true, 2);
+  one.frame();
+  two.frame();
+  two.canvas.writePng(renderPath("liquid-ratio-2"));
+  const std::vector<gfx::Color>& palette = hostForLook(*findLook("sort")).colors;
+  for (int k = 0; k < 4; ++k) {
+    const gfx::Point p = one.unit(k, 0);
+    const Colour colour = liquidLevel().tubes[k][0];
+    EXPECT_TRUE(near(one.at(p.x, p.y), shade(palette[colour], 0.15), 3));
+    EXPECT_TRUE(near(two.at(p.x, p.y), shade(palette[colour], 0.15), 3));
+  }
+}
+
+}  // namespace
+}  // namespace pellora

@@ -50,7 +50,7 @@ if command -v fc-match >/dev/null 2>&1; then
 fi
 
 sheet() {  # sheet BACKGROUND TEXT_COLOUR OUT
-  montage -background "$1" -fill "$2" "${font[@]}" -pointsize 11 "${tiles[@]}" \
+  montage -background "$1" -fill "$2" "${font[@]}" -pointsize 10 "${tiles[@]}" \
     -tile 7x -geometry '200x180>+12+12' "$3"
 }
 sheet '#808080' '#000000' "$tmp/grey.png"

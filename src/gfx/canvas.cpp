@@ -9,6 +9,7 @@ namespace pellora::gfx {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+constexpr double kLargePicture = 1 << 20;  // device pixels
 
 bool finite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -303,24 +304,80 @@ void Canvas::drawPicture(const Picture& picture, Rect source, Rect dest, Picture
   if (!finite({source.x, source.y, source.width, source.height, dest.x, dest.y, dest.width,
                dest.height}))
     return;
-  // A part of the picture is cut out first, so that filtering at its edges samples only
-  // the part and never the pixels next to it.
-  const bool whole = source == Rect{0, 0, double(picture.width()), double(picture.height())};
-  cairo_surface_t* part =
-      whole ? cairo_surface_reference(picture.native())
-            : cairo_surface_create_for_rectangle(picture.native(), source.x, source.y, source.width,
-                                                 source.height);
+  // The size the part takes on the surface, in device pixels.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  const double deviceWidth = std::hypot(m.xx, m.yx) * dest.width;
+  const double deviceHeight = std::hypot(m.xy, m.yy) * dest.height;
+  if (quality == PictureQuality::Smooth && m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 &&
+      deviceWidth * deviceHeight > kLargePicture &&
+      (std::abs(deviceWidth - source.width) > 0.5 ||
+       std::abs(deviceHeight - source.height) > 0.5)) {
+    drawLargePicture(picture, source, dest);
+    return;
+  }
+  Picture shrunk;
+  cairo_surface_t* part = nullptr;  // owned reference, drawn over `dest`
+  double partWidth = source.width, partHeight = source.height;
+  if (quality == PictureQuality::Smooth &&
+      (deviceWidth < 0.75 * source.width || deviceHeight < 0.75 * source.height)) {
+    // Shrunk a lot: bilinear sampling would skip pixels and shimmer. Draw a copy resampled
+    // once, with good filtering, to about the size it takes.
+    shrunk = picture.scaled(source.x, source.y, source.width, source.height,
+                            std::max(1, int(std::lround(deviceWidth))),
+                            std::max(1, int(std::lround(deviceHeight))));
+    if (shrunk.empty()) return;
+    part = cairo_surface_reference(shrunk.native());
+    partWidth = shrunk.width(), partHeight = shrunk.height();
+  } else if (source == Rect{0, 0, double(picture.width()), double(picture.height())}) {
+    part = cairo_surface_reference(picture.native());
+  } else {
+    // A part is cut out first, so that filtering at its edges samples only the part and
+    // never the pixels next to it.
+    part = cairo_surface_create_for_rectangle(picture.native(), source.x, source.y, source.width,
+                                              source.height);
+  }
   beginPath();
   cairo_save(cr_);
   cairo_rectangle(cr_, dest.x, dest.y, dest.width, dest.height);
   cairo_translate(cr_, dest.x, dest.y);
-  cairo_scale(cr_, dest.width / source.width, dest.height / source.height);
+  cairo_scale(cr_, dest.width / partWidth, dest.height / partHeight);
   cairo_set_source_surface(cr_, part, 0, 0);
   cairo_surface_destroy(part);  // the source pattern holds it now
   cairo_pattern_t* pattern = cairo_get_source(cr_);
-  cairo_pattern_set_filter(
-      pattern, quality == PictureQuality::Smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  if (alpha_ >= 1) {
+    cairo_fill(cr_);
+  } else {
+    cairo_clip(cr_);
+    cairo_paint_with_alpha(cr_, alpha_);
+  }
+  cairo_restore(cr_);
+}
+
+// A large picture scaled (a backdrop) is resampled once for the part that shows on the
+// surface, to the surface's pixel grid, and then copied pixel for pixel in later frames.
+void Canvas::drawLargePicture(const Picture& picture, Rect source, Rect dest) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  const double x0 = m.xx * dest.x + m.x0, x1 = x0 + m.xx * dest.width;
+  const double y0 = m.yy * dest.y + m.y0, y1 = y0 + m.yy * dest.height;
+  const double vx0 = std::max(x0, 0.0), vx1 = std::min(x1, double(pixelWidth()));
+  const double vy0 = std::max(y0, 0.0), vy1 = std::min(y1, double(pixelHeight()));
+  if (vx1 <= vx0 || vy1 <= vy0) return;
+  const int ix0 = int(std::floor(vx0)), ix1 = int(std::ceil(vx1));
+  const int iy0 = int(std::floor(vy0)), iy1 = int(std::ceil(vy1));
+  auto u = [&](double x) { return source.x + (x - x0) * source.width / (x1 - x0); };
+  auto v = [&](double y) { return source.y + (y - y0) * source.height / (y1 - y0); };
+  const Picture part =
+      picture.scaled(u(ix0), v(iy0), u(ix1) - u(ix0), v(iy1) - v(iy0), ix1 - ix0, iy1 - iy0);
+  if (part.empty()) return;
+  beginPath();
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_rectangle(cr_, vx0, vy0, vx1 - vx0, vy1 - vy0);
+  cairo_set_source_surface(cr_, part.native(), ix0, iy0);
   if (alpha_ >= 1) {
     cairo_fill(cr_);
   } else {

@@ -37,8 +37,8 @@ struct StrokeStyle {
 };
 
 enum class PictureQuality {
-  Smooth,  // good filtering when scaled (the default)
-  Fast,    // bilinear, for pictures drawn near their own size or moving fast
+  Smooth,  // good filtering also when shrunk a lot (the default)
+  Fast,    // plain bilinear, for pictures drawn near their own size
 };
 
 class Canvas {
@@ -118,6 +118,7 @@ class Canvas {
  private:
   void setSource(const Paint& paint);  // the global alpha folded into a colour
   void recover();                      // replaces a context that Cairo has put in error
+  void drawLargePicture(const Picture& picture, Rect source, Rect dest);
 
   cairo_t* cr_ = nullptr;
   double alpha_ = 1;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace pellora::gfx {
 namespace {
@@ -159,6 +160,91 @@ Picture Picture::decodeSvg(std::string_view bytes, int width, int height) {
     return {};
   }
   return Picture(surface);
+}
+
+namespace {
+
+// Resampled copies kept on a picture's surface, newest first.
+struct ScaledCopies {
+  struct Copy {
+    double sx, sy, sw, sh;
+    int width, height;
+    cairo_surface_t* surface;
+  };
+  static constexpr std::size_t kKept = 6;
+  std::vector<Copy> copies;
+
+  ~ScaledCopies() {
+    for (Copy& c : copies)
+      cairo_surface_destroy(c.surface);
+  }
+};
+
+const cairo_user_data_key_t kScaledCopiesKey{};
+constexpr int kLargeCopy = 1 << 20;  // pixels
+
+}  // namespace
+
+Picture Picture::scaled(double sx, double sy, double sw, double sh, int width, int height) const {
+  if (!surface_ || width <= 0 || height <= 0 || sw <= 0 || sh <= 0 || width > kMaxSide ||
+      height > kMaxSide)
+    return {};
+  auto* kept = static_cast<ScaledCopies*>(cairo_surface_get_user_data(surface_, &kScaledCopiesKey));
+  if (!kept) {
+    kept = new ScaledCopies;
+    if (cairo_surface_set_user_data(surface_, &kScaledCopiesKey, kept, [](void* p) {
+          delete static_cast<ScaledCopies*>(p);
+        }) != CAIRO_STATUS_SUCCESS) {
+      delete kept;
+      return {};
+    }
+  }
+  auto& copies = kept->copies;
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const auto& c = copies[i];
+    if (c.width == width && c.height == height && c.sx == sx && c.sy == sy && c.sw == sw &&
+        c.sh == sh) {
+      std::rotate(copies.begin(), copies.begin() + static_cast<std::ptrdiff_t>(i),
+                  copies.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return Picture(cairo_surface_reference(copies.front().surface));
+    }
+  }
+  cairo_surface_t* out = newImage(width, height);
+  if (!out) return {};
+  // A part on whole pixels (a sprite) is sampled on its own; a part with fractional edges
+  // (the showing part of a backdrop) blends with the pixels beside it, as the whole would.
+  const bool whole =
+      sx == 0 && sy == 0 && sw == double(this->width()) && sh == double(this->height());
+  const bool onPixels =
+      sx == std::floor(sx) && sy == std::floor(sy) && sw == std::floor(sw) && sh == std::floor(sh);
+  cairo_surface_t* from = !whole && onPixels
+                              ? cairo_surface_create_for_rectangle(surface_, sx, sy, sw, sh)
+                              : cairo_surface_reference(surface_);
+  const double offsetX = !whole && onPixels ? 0 : -sx, offsetY = !whole && onPixels ? 0 : -sy;
+  cairo_t* cr = cairo_create(out);
+  cairo_scale(cr, width / sw, height / sh);
+  cairo_set_source_surface(cr, from, offsetX, offsetY);
+  cairo_surface_destroy(from);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr, 0, 0, sw, sh);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  // At most one large copy is kept (a backdrop at the window's size), so resizing the
+  // window does not pile them up.
+  auto large = [](const ScaledCopies::Copy& c) { return c.width * c.height > kLargeCopy; };
+  for (auto it = copies.begin(); it != copies.end();) {
+    const bool drop = (large(*it) && width * height > kLargeCopy) ||
+                      (copies.size() == ScaledCopies::kKept && it + 1 == copies.end());
+    if (drop) {
+      cairo_surface_destroy(it->surface);
+      it = copies.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  copies.insert(copies.begin(), {sx, sy, sw, sh, width, height, out});
+  return Picture(cairo_surface_reference(out));
 }
 
 Picture::Picture(const Picture& other) : surface_(cairo_surface_reference(other.surface_)) {}

@@ -36,6 +36,13 @@ class Picture {
   [[nodiscard]] bool empty() const { return surface_ == nullptr; }
   [[nodiscard]] int width() const;   // pixels; 0 when empty
   [[nodiscard]] int height() const;  // pixels; 0 when empty
+  // The part `source` (in this picture's pixels) resampled to width × height with good
+  // filtering. The last few sizes asked for are kept with the picture, so drawing it at a
+  // steady size costs one resampling, not one per frame. A part on whole pixels is sampled
+  // on its own (its edge pixels repeat outward); a part with fractional edges blends with
+  // the pixels beside it. Empty when this picture is.
+  [[nodiscard]] Picture scaled(double sx, double sy, double sw, double sh, int width,
+                               int height) const;
   // The straight-alpha colour of one pixel; transparent outside the picture or when empty.
   [[nodiscard]] Color pixelAt(int x, int y) const;
   [[nodiscard]] cairo_surface_t* native() const { return surface_; }

@@ -310,6 +310,58 @@ TEST(Canvas, PictureTakesTheGlobalAlpha) {
   EXPECT_TRUE(near(c.pixelAt(16, 16), Color::rgb(128, 128, 128)));
 }
 
+// A big picture in four colour quarters, large enough to take the resampled-copy path.
+Picture quarters(int side) {
+  Canvas c = Canvas::image(side, side);
+  const double h = side / 2.0;
+  c.fillRect({0, 0, h, h}, kRed);
+  c.fillRect({h, 0, h, h}, Color::rgb(0, 255, 0));
+  c.fillRect({0, h, h, h}, kBlue);
+  c.fillRect({h, h, h, h}, Color::white());
+  return c.toPicture();
+}
+
+TEST(Canvas, LargePictureScaledPartlyOffTheSurfaceLandsInPlace) {
+  const Picture big = quarters(1000);
+  for (double ratio : {1.0, 2.0}) {
+    Canvas c = Canvas::image(int(700 * ratio), int(600 * ratio));
+    c.clear(Color::black());
+    c.scale(ratio, ratio);
+    // 1000 px shown over 1400: the quarters meet at (400, 500) on the canvas.
+    c.drawPicture(big, {-300, -200, 1400, 1400});
+    auto at = [&](double x, double y) { return c.pixelAt(int(x * ratio), int(y * ratio)); };
+    EXPECT_TRUE(near(at(390, 490), kRed)) << ratio;
+    EXPECT_TRUE(near(at(410, 490), Color::rgb(0, 255, 0))) << ratio;
+    EXPECT_TRUE(near(at(390, 510), kBlue)) << ratio;
+    EXPECT_TRUE(near(at(699, 599), Color::white())) << ratio;
+    EXPECT_TRUE(near(at(0, 0), kRed)) << ratio;
+    // Drawn again (from the kept copy) under an alpha: half over black.
+    c.setGlobalAlpha(0.5);
+    c.clear(Color::black());
+    c.drawPicture(big, {-300, -200, 1400, 1400});
+    EXPECT_TRUE(near(at(410, 510), Color::rgb(128, 128, 128))) << ratio;
+  }
+}
+
+TEST(Canvas, LargePictureKeepsItsPlaceWhenItEndsInsideTheSurface) {
+  Canvas c = Canvas::image(1600, 1200);
+  c.drawPicture(quarters(800), {100, 50, 1200, 1000});  // stretched, not square
+  EXPECT_TRUE(near(c.pixelAt(99, 300), kClear));
+  EXPECT_TRUE(near(c.pixelAt(101, 60), kRed));
+  EXPECT_TRUE(near(c.pixelAt(690, 540), kRed));
+  EXPECT_TRUE(near(c.pixelAt(710, 560), Color::white()));
+  EXPECT_TRUE(near(c.pixelAt(1298, 1048), Color::white()));
+  EXPECT_TRUE(near(c.pixelAt(1301, 1051), kClear));
+}
+
+TEST(Canvas, ShrunkPictureKeepsItsColours) {
+  Canvas c = Canvas::image(40, 40);
+  c.drawPicture(quarters(128), {0, 0, 20, 20});  // to under a sixth of its size
+  EXPECT_TRUE(near(c.pixelAt(4, 4), kRed));
+  EXPECT_TRUE(near(c.pixelAt(15, 15), Color::white()));
+  EXPECT_TRUE(near(c.pixelAt(25, 25), kClear));
+}
+
 TEST(Canvas, EmptyPictureDrawsNothing) {
   Canvas c = Canvas::image(20, 20);
   c.clear(kRed);

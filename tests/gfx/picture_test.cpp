@@ -113,6 +113,20 @@ TEST(Picture, CopiesShareTheirPixels) {
   EXPECT_EQ(moved.native(), a.native());
 }
 
+TEST(Picture, ScaledCopiesAreKeptPerSize) {
+  const Picture p = Picture::decode(losslessWebp());
+  const Picture wide = p.scaled(0, 0, 3, 1, 30, 10);
+  EXPECT_EQ(wide.width(), 30);
+  EXPECT_EQ(wide.height(), 10);
+  EXPECT_TRUE(near(wide.pixelAt(2, 5), Color::rgb(255, 128, 0)));
+  EXPECT_EQ(p.scaled(0, 0, 3, 1, 30, 10).native(), wide.native());  // the kept copy
+  EXPECT_NE(p.scaled(0, 0, 3, 1, 60, 20).native(), wide.native());
+  const Picture left = p.scaled(0, 0, 1, 1, 8, 8);  // only the orange pixel
+  EXPECT_TRUE(near(left.pixelAt(7, 7), Color::rgb(255, 128, 0)));
+  EXPECT_TRUE(Picture{}.scaled(0, 0, 1, 1, 8, 8).empty());
+  EXPECT_TRUE(p.scaled(0, 0, 3, 1, 0, 8).empty());
+}
+
 class FixturePictures : public ::testing::Test {
  protected:
   PictureCache cache{pellora::AssetStore(pellora::gfxFixtureAssetTable())};

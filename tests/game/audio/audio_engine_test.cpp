@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -221,35 +222,29 @@ TEST(AudioEngineMusic, StartingAgainWhilePlayingChangesNothing) {
   }
 }
 
-// Goertzel power of each candidate over a window; the index of the strongest.
-std::size_t strongest(const std::vector<float>& x, std::size_t from, std::size_t count,
-                      const std::vector<int>& notes) {
-  std::size_t best = 0;
-  double bestPower = -1;
-  for (std::size_t i = 0; i < notes.size(); ++i) {
-    const double p = goertzelPower(x, from, count, midiFrequency(notes[i]), kRate);
-    if (p > bestPower) {
-      bestPower = p;
-      best = i;
-    }
-  }
-  return best;
+std::vector<double> frequencies(std::initializer_list<int> notes) {
+  std::vector<double> hz;
+  for (int n : notes)
+    hz.push_back(midiFrequency(n));
+  return hz;
 }
 
 TEST(AudioEngineMusic, TheTunePlaysItsChordsInTime) {
   AudioRig rig;
   rig.engine->unlock();
   rig.run(0.1 + 33 * kMusicStep + 1);
-  const std::vector<int> melodyNotes{67, 69, 71, 72, 74, 76, 77, 79, 81};
-  const std::vector<int> bassNotes{31, 33, 36, 38};
+  const std::vector<double> melodyNotes = frequencies({67, 69, 71, 72, 74, 76, 77, 79, 81});
+  const std::vector<double> bassNotes = frequencies({31, 33, 36, 38});
   for (std::int64_t step = 0; step < 33; ++step) {
     const double onset = 0.1 + step * kMusicStep;
     const MusicStep want = musicStep(step);
-    const std::size_t m = strongest(rig.heard, rig.frameOf(onset + 0.02), 4800, melodyNotes);
-    EXPECT_NEAR(midiFrequency(melodyNotes[m]), want.melody.f, 0.01) << "melody of step " << step;
+    const double melody =
+        strongestOf(rig.heard, rig.frameOf(onset + 0.02), 4800, melodyNotes, kRate);
+    EXPECT_NEAR(melody, want.melody.f, 0.01) << "melody of step " << step;
     if (step % 2 == 0) {
-      const std::size_t b = strongest(rig.heard, rig.frameOf(onset + 0.01), 19200, bassNotes);
-      EXPECT_NEAR(midiFrequency(bassNotes[b]), want.bass->f, 0.01) << "bass of step " << step;
+      const double bass =
+          strongestOf(rig.heard, rig.frameOf(onset + 0.01), 19200, bassNotes, kRate);
+      EXPECT_NEAR(bass, want.bass->f, 0.01) << "bass of step " << step;
     }
   }
 }

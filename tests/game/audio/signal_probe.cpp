@@ -51,6 +51,19 @@ double goertzelPower(std::span<const float> x, std::size_t from, std::size_t cou
   return s1 * s1 + s2 * s2 - coeff * s1 * s2;
 }
 
+double strongestOf(std::span<const float> x, std::size_t from, std::size_t count,
+                   std::span<const double> candidatesHz, double rate) {
+  double best = 0, bestPower = -1;
+  for (double hz : candidatesHz) {
+    const double p = goertzelPower(x, from, count, hz, rate);
+    if (p > bestPower) {
+      bestPower = p;
+      best = hz;
+    }
+  }
+  return best;
+}
+
 double peakLevel(std::span<const float> x, std::size_t from, std::size_t to) {
   double peak = 0;
   for (std::size_t i = from; i < to && i < x.size(); ++i)

@@ -25,6 +25,10 @@ Glide measureGlide(std::span<const float> x, double t0, double t1, double rate);
 double goertzelPower(std::span<const float> x, std::size_t from, std::size_t count, double hz,
                      double rate);
 
+// Of the candidate frequencies, the one with the most power over frames [from, from + count).
+double strongestOf(std::span<const float> x, std::size_t from, std::size_t count,
+                   std::span<const double> candidatesHz, double rate);
+
 double peakLevel(std::span<const float> x, std::size_t from, std::size_t to);  // max |x|
 
 }  // namespace pellora

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "app/boot/boot.h"
+#include "app/frame/frame_math.h"
+#include "boot_fakes.h"
+
+namespace pellora::app {
+namespace {
+
+using testing::FakeBoard;
+using testing::FakeGame;
+
+TEST(FrameLoop, TheFirstFrameMeasuresFromSetUpCappedAtFiftyMilliseconds) {
+  struct Case {
+    Millis bootTakes;
+    double firstStep;
+  };
+  const Case cases[] = {{0, 0}, {30, 0.03}, {50, 0.05}, {400, 0.05}};
+  for (const Case& c : cases) {
+    FakeGame fake;
+    fake.setUpShell = [&fake, &c](testing::FakeShell& shell) {
+      shell.onBuildMapHud = [&fake, &c] { fake.game->clock().advance(c.bootTakes); };
+    };
+    fake.start();
+    ASSERT_EQ(fake.shell->mapSteps.size(), 1u);
+    EXPECT_DOUBLE_EQ(fake.shell->mapSteps[0], c.firstStep) << c.bootTakes;
+  }
+}
+
+TEST(FrameLoop, PlayModeHandsFramesToTheBoardWithStepsCappedAfterAStall) {
+  FakeGame fake;
+  fake.start();
+  fake.game->advance(2000);  // the splash is gone: nothing else asks for frames
+  FakeBoard board;
+  BootContext& context = fake.boot().context();
+  const std::size_t mapFrames = fake.shell->mapSteps.size();
+  context.state.mode = Mode::play;
+  context.state.board = &board;
+  context.control.requestFrame();
+  fake.game->advance(100);  // the board animates: a frame every 16 ms
+  ASSERT_GE(board.steps.size(), 5u);
+  for (std::size_t i = 1; i < board.steps.size(); ++i)
+    EXPECT_DOUBLE_EQ(board.steps[i], 0.016);
+
+  board.animating = false;
+  fake.game->advance(16);
+  const std::size_t still = board.steps.size();
+  fake.game->advance(2000);  // nothing moves: no frames at all
+  EXPECT_EQ(board.steps.size(), still);
+  context.control.requestFrame();  // then something changes, 2 s after the last frame
+  fake.game->advance(0);
+  ASSERT_EQ(board.steps.size(), still + 1);
+  EXPECT_DOUBLE_EQ(board.steps.back(), 0.05);
+  EXPECT_EQ(fake.shell->mapSteps.size(), mapFrames) << "the map gets no frames during play";
+}
+
+TEST(FrameLoop, ResizeCapsTheRatioRoundsTheSurfaceAndLaysTheBoardOutAgain) {
+  struct Case {
+    ScreenSize screen;
+    double ratio;
+    int pixelWidth, pixelHeight;
+  };
+  const Case cases[] = {{{1100, 800, 1}, 1, 1100, 800},
+                        {{1100, 800, 2}, 2, 2200, 1600},
+                        {{800, 600, 3}, 2, 1600, 1200},
+                        {{1101, 801, 1.5}, 1.5, 1652, 1202},
+                        {{360, 520, 0}, 1, 360, 520}};
+  for (const Case& c : cases) {
+    FakeGame fake;
+    fake.start();
+    FakeBoard board;
+    fake.boot().context().state.board = &board;
+    fake.game->resize(c.screen);
+    const FrameState& state = fake.boot().state();
+    EXPECT_EQ(state.width, c.screen.width);
+    EXPECT_EQ(state.height, c.screen.height);
+    EXPECT_DOUBLE_EQ(state.ratio, c.ratio);
+    const gfx::Canvas frame = fake.game->render();
+    EXPECT_EQ(frame.pixelWidth(), c.pixelWidth);
+    EXPECT_EQ(frame.pixelHeight(), c.pixelHeight);
+    ASSERT_EQ(board.layouts.size(), 1u);
+    EXPECT_EQ(board.layouts[0], (std::vector<double>{c.screen.width, c.screen.height, 134, 84}));
+  }
+}
+
+TEST(FrameLoop, DrawsNothingOnceNothingChanges) {
+  FakeGame fake;
+  fake.start();
+  fake.game->advance(1200);
+  const int beforeFade = fake.game->framesRun();
+  fake.game->advance(600);  // the fade animates
+  const int fadeFrames = fake.game->framesRun() - beforeFade;
+  EXPECT_GE(fadeFrames, 20);
+  EXPECT_LE(fadeFrames, 40);
+  fake.game->advance(200);  // the daily check's time passes too
+  const int settled = fake.game->framesRun();
+  fake.game->advance(60'000);
+  EXPECT_EQ(fake.game->framesRun(), settled);
+  EXPECT_EQ(fake.boot().nextWake(), std::nullopt) << "the loop may sleep until input comes";
+  EXPECT_FALSE(fake.boot().frameDue());
+
+  fake.shell->mapAnimating = true;  // the map flings: frames again, then it stops
+  fake.boot().context().control.requestFrame();
+  fake.game->advance(160);
+  EXPECT_GE(fake.game->framesRun() - settled, 9);
+  fake.shell->mapAnimating = false;
+  fake.game->advance(16);
+  const int stopped = fake.game->framesRun();
+  fake.game->advance(1000);
+  EXPECT_EQ(fake.game->framesRun(), stopped);
+}
+
+TEST(FrameLoop, LayersAreDrawnBottomFirstOverTheSurface) {
+  FakeGame fake;
+  fake.start();
+  fake.game->advance(2000);
+  testing::FakeLayer toast(fake.log, "toast", stacking::kToasts, {});
+  testing::FakeLayer cards(fake.log, "cards", stacking::kCards, {});
+  fake.boot().context().layers.add(toast);
+  fake.boot().context().layers.add(cards);
+  fake.log.clear();
+  static_cast<void>(fake.game->render());
+  EXPECT_EQ(fake.log, (testing::Log{"draw hud", "draw cards", "draw toast"}));
+  cards.order_ = stacking::kCardsShown;
+  toast.shown = false;
+  fake.log.clear();
+  static_cast<void>(fake.game->render());
+  EXPECT_EQ(fake.log, (testing::Log{"draw hud", "draw cards"}));
+  fake.boot().context().layers.remove(toast);
+  fake.boot().context().layers.remove(cards);
+}
+
+}  // namespace
+}  // namespace pellora::app

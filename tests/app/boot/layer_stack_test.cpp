@@ -1,0 +1,91 @@
+#include "app/layers/layer_stack.h"
+
+#include <gtest/gtest.h>
+
+#include "boot_fakes.h"
+
+namespace pellora::app {
+namespace {
+
+using testing::FakeLayer;
+using testing::Log;
+
+struct LayerStackTest : ::testing::Test {
+  Log log;
+  FakeLayer hud{log, "hud", stacking::kHud, {0, 0, 100, 100}};
+  FakeLayer cards{log, "cards", stacking::kCards, {0, 0, 1000, 1000}};
+  FakeLayer toasts{log, "toasts", stacking::kToasts, {0, 0, 1000, 1000}};
+  FakeLayer panel{log, "panel", stacking::kHubPanel, {500, 500, 100, 100}};
+  LayerStack stack;
+
+  void SetUp() override {
+    toasts.takes = false;  // toasts never take input
+    cards.shown = false;
+    for (FakeLayer* layer : {&toasts, &panel, &hud, &cards})
+      stack.add(*layer);
+  }
+};
+
+TEST_F(LayerStackTest, OrdersVisibleLayersByStackingOrderAndAddsEachOnce) {
+  stack.add(hud);
+  std::vector<Layer*> expected = {&hud, &panel, &toasts};
+  EXPECT_EQ(stack.visibleInOrder(), expected);
+  cards.shown = true;
+  cards.order_ = stacking::kCardsShown;
+  expected = {&hud, &cards, &panel, &toasts};
+  EXPECT_EQ(stack.visibleInOrder(), expected);
+}
+
+TEST_F(LayerStackTest, OffersInputTopFirstByHitTestAndPassesTheRestThrough) {
+  struct Case {
+    InputEvent event;
+    bool taken;
+    std::string by;
+  };
+  const Case cases[] = {
+      {PointerDown{550, 550, 0}, true, "panel PointerDown"},
+      {PointerDown{50, 50, 0}, true, "hud PointerDown"},
+      {PointerDown{300, 300, 0}, false, ""},  // only the toasts lie there: to the surface
+      {Wheel{50, 50, 0, 10}, true, "hud Wheel"},
+      {KeyDown{"Escape", false}, true, "panel KeyDown"},  // keys to the topmost taking input
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    EXPECT_EQ(stack.dispatch(c.event), c.taken) << testing::eventName(c.event);
+    EXPECT_EQ(log, c.taken ? Log{c.by} : Log{});
+    stack.dispatch(PointerUp{0, 0, 0});  // end any press
+  }
+}
+
+TEST_F(LayerStackTest, APressKeepsItsMovesAndReleaseWithWhoeverTookIt) {
+  EXPECT_TRUE(stack.dispatch(PointerDown{50, 50, 0}));
+  EXPECT_TRUE(stack.dispatch(PointerMove{550, 550, true}));  // over the panel, still the hud's
+  EXPECT_TRUE(stack.dispatch(PointerUp{550, 550, 0}));
+  EXPECT_EQ(log, (Log{"hud PointerDown", "hud PointerMove", "hud PointerUp"}));
+
+  log.clear();
+  EXPECT_FALSE(stack.dispatch(PointerDown{300, 300, 0}));   // a drag on the surface
+  EXPECT_FALSE(stack.dispatch(PointerMove{50, 50, true}));  // crosses the hud: not its
+  EXPECT_FALSE(stack.dispatch(PointerUp{50, 50, 0}));
+  EXPECT_TRUE(log.empty());
+
+  EXPECT_TRUE(stack.dispatch(PointerMove{50, 50, false})) << "hovering is offered again";
+}
+
+TEST_F(LayerStackTest, RemovingTheHolderEndsItsPress) {
+  EXPECT_TRUE(stack.dispatch(PointerDown{550, 550, 0}));
+  stack.remove(panel);
+  EXPECT_FALSE(stack.contains(panel));
+  log.clear();
+  EXPECT_FALSE(stack.dispatch(PointerUp{300, 300, 0}));
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(LayerStackTest, WantsAFrameWhileAnyLayerAnimates) {
+  EXPECT_FALSE(stack.wantsFrame());
+  toasts.animating = true;
+  EXPECT_TRUE(stack.wantsFrame());
+}
+
+}  // namespace
+}  // namespace pellora::app

@@ -94,7 +94,7 @@ void boardFrame(Canvas& c, double ratio, const Picture* tokens) {
     c.setGlobalAlpha(0.2 + 0.05 * i);
     c.fillRect({600 + 10.0 * i, 200 + 7.0 * i, 6, 6}, Color::hex("#ffd23a"));
   }
-  c.setGlobalAlpha(0.8);
+  c.setGlobalAlpha(1);  // a word while it rises (it fades only in its last 0.3 s)
   s.text->draw(c, "Splendid!", {kW / 2, 0.4 * kH - 12},
                {.font = {.size = 42, .weight = FontWeight::Bold},
                 .paint = {.fill = Color::hex("#ffe48a"),

@@ -45,10 +45,8 @@ bool hasNonAscii(PangoLayout* layout) {
 // Draws a layout with its top left at `at`: the outline first, then the fill. Colour emoji
 // ignore the source's alpha, so a fill under a global alpha that may hold them goes through
 // a group limited to the ink.
-void paintLayout(Canvas& canvas, PangoLayout* layout, Point at, const TextPaint& paint,
+void paintLayout(cairo_t* cr, double alpha, PangoLayout* layout, Point at, const TextPaint& paint,
                  bool spanColours) {
-  cairo_t* cr = canvas.native();
-  const double alpha = canvas.globalAlpha();
   if (alpha <= 0) return;
   cairo_save(cr);
   cairo_new_path(cr);
@@ -81,6 +79,76 @@ void paintLayout(Canvas& canvas, PangoLayout* layout, Point at, const TextPaint&
   cairo_restore(cr);
   cairo_new_path(cr);
 }
+
+void paintLayout(Canvas& canvas, PangoLayout* layout, Point at, const TextPaint& paint,
+                 bool spanColours) {
+  paintLayout(canvas.native(), canvas.globalAlpha(), layout, at, paint, spanColours);
+}
+
+// Lines drawn at full opacity under a plain scale are kept as pictures at the surface's
+// resolution: outlining glyphs costs far more than copying their pixels, and the map draws the
+// same numbers frame after frame.
+class InkCache {
+ public:
+  ~InkCache() { clear(); }
+
+  // Draws and returns true when the line can come from (or go into) the cache.
+  bool draw(Canvas& canvas, PangoLayout* layout, std::string_view layoutKey, Point topLeft,
+            const TextPaint& paint, bool spanColours) {
+    cairo_matrix_t m;
+    cairo_get_matrix(canvas.native(), &m);
+    if (canvas.globalAlpha() < 1 || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0 || m.xx > 8 ||
+        m.yy > 8)
+      return false;
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    const double margin = paint.outlineWidth / 2 + 2;
+    const Rect box{units(ink.x) - margin, units(ink.y) - margin, units(ink.width) + 2 * margin,
+                   units(ink.height) + 2 * margin};
+
+    key_.assign(layoutKey);
+    for (double v : {double(paint.fill.r), double(paint.fill.g), double(paint.fill.b), paint.fill.a,
+                     double(paint.outline.r), double(paint.outline.g), double(paint.outline.b),
+                     paint.outline.a, paint.outlineWidth, m.xx, m.yy})
+      key_.append(std::to_string(v)).push_back(',');
+    auto it = pictures_.find(key_);
+    if (it == pictures_.end()) {
+      if (pictures_.size() >= kLayoutCacheSize) clear();
+      const int width = int(std::ceil(box.width * m.xx)),
+                height = int(std::ceil(box.height * m.yy));
+      cairo_surface_t* surface =
+          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+      cairo_t* cr = cairo_create(surface);
+      cairo_scale(cr, m.xx, m.yy);
+      paintLayout(cr, 1, layout, {-box.x, -box.y}, paint, spanColours);
+      cairo_destroy(cr);
+      it = pictures_.emplace(key_, surface).first;
+    }
+    // Placed on whole device pixels, so the copy is exact.
+    const double x = std::round(m.xx * (topLeft.x + box.x) + m.x0);
+    const double y = std::round(m.yy * (topLeft.y + box.y) + m.y0);
+    cairo_t* cr = canvas.native();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y, cairo_image_surface_get_width(it->second),
+                    cairo_image_surface_get_height(it->second));
+    cairo_set_source_surface(cr, it->second, x, y);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return true;
+  }
+
+ private:
+  void clear() {
+    for (auto& [k, surface] : pictures_)
+      cairo_surface_destroy(surface);
+    pictures_.clear();
+  }
+
+  std::unordered_map<std::string, cairo_surface_t*> pictures_;
+  std::string key_;
+};
 
 TextMetrics metricsOf(PangoLayout* layout) {
   if (!layout) return {};
@@ -164,6 +232,7 @@ struct TextEngine::Fonts {
   PangoContext* context = nullptr;
   std::unordered_map<std::string, PangoLayout*> cache;
   std::string key;  // scratch, reused to build cache keys
+  InkCache ink;
 
   ~Fonts() {
     for (auto& [k, layout] : cache)
@@ -295,7 +364,8 @@ void TextEngine::draw(Canvas& canvas, std::string_view text, Point at, const Tex
   if (text.empty()) return;
   PangoLayout* layout = cachedLayout(text, style.font);
   const Point topLeft = anchorTopLeft(metricsOf(layout), at, style.align, style.baseline);
-  paintLayout(canvas, layout, topLeft, style.paint, false);
+  if (!fonts_->ink.draw(canvas, layout, fonts_->key, topLeft, style.paint, false))
+    paintLayout(canvas, layout, topLeft, style.paint, false);
 }
 
 void TextEngine::drawSpans(Canvas& canvas, std::span<const TextSpan> spans, Point at,
@@ -303,7 +373,8 @@ void TextEngine::drawSpans(Canvas& canvas, std::span<const TextSpan> spans, Poin
   if (spans.empty()) return;
   PangoLayout* layout = spansLayout(spans, style.font);
   const Point topLeft = anchorTopLeft(metricsOf(layout), at, style.align, style.baseline);
-  paintLayout(canvas, layout, topLeft, style.paint, true);
+  if (!fonts_->ink.draw(canvas, layout, fonts_->key, topLeft, style.paint, true))
+    paintLayout(canvas, layout, topLeft, style.paint, true);
 }
 
 TextMetrics TextEngine::measure(std::string_view text, const Font& font) {

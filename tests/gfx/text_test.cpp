@@ -193,6 +193,20 @@ TEST_F(Text, GlobalAlphaFadesTextAndEmoji) {
   EXPECT_LT(brightest, 135);  // nothing at full strength, the emoji included
 }
 
+TEST_F(Text, TheSameLineInAnotherPaintOrPlaceIsDrawnAnew) {
+  // Lines are kept as pictures between frames; a kept picture must never show a stale paint.
+  Canvas c = Canvas::image(300, 60);
+  engine->draw(c, "Level 3", {10, 40}, style(24));
+  TextStyle blue = style(24);
+  blue.paint.fill = kBlue;
+  c.clear(Color::transparent());
+  engine->draw(c, "Level 3", {110, 40}, blue);
+  EXPECT_EQ(countPixels(c, [](Color p) { return p.a > 0.5 && p.r > 128; }), 0);
+  const auto box = inkBox(c, visible);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_GE(box->x, 108);
+}
+
 TEST_F(Text, ScaledCanvasKeepsTheShapeOfTheLine) {
   Canvas one = Canvas::image(300, 60), two = Canvas::image(600, 120);
   two.scale(2, 2);

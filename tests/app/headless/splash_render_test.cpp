@@ -1,0 +1,166 @@
+// The splash as it is really drawn: a headless start rendered to pixels and a PNG file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/frame/frame_math.h"
+#include "app/headless/headless_game.h"
+
+namespace pellora::app {
+namespace {
+
+const gfx::Color kBackground = gfx::Color::rgb(0x13, 0x18, 0x24);
+
+bool near(gfx::Color a, gfx::Color b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+// `colour` at `opacity` over the page background.
+gfx::Color over(gfx::Color colour, double opacity) {
+  return kBackground.mixed(colour, opacity);
+}
+
+// Rows holding anything but background, grouped into runs split by empty rows.
+struct Band {
+  int top = 0, bottom = 0;  // half-open
+  int left = 0, right = 0;
+};
+std::vector<Band> inkBands(gfx::Canvas& frame) {
+  std::vector<Band> bands;
+  bool inBand = false;
+  for (int y = 0; y < frame.pixelHeight(); ++y) {
+    int left = frame.pixelWidth(), right = -1;
+    for (int x = 0; x < frame.pixelWidth(); ++x) {
+      if (!near(frame.pixelAt(x, y), kBackground, 2)) {
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+      }
+    }
+    if (right < 0) {
+      inBand = false;
+      continue;
+    }
+    if (!inBand) bands.push_back({y, y, left, right});
+    Band& band = bands.back();
+    band.bottom = y + 1;
+    band.left = std::min(band.left, left);
+    band.right = std::max(band.right, right);
+    inBand = true;
+  }
+  return bands;
+}
+
+// Columns in rows [top, bottom) where a pixel is near `colour`.
+std::vector<int> columnsOf(gfx::Canvas& frame, const Band& band, gfx::Color colour) {
+  std::vector<int> xs;
+  for (int y = band.top; y < band.bottom; ++y) {
+    for (int x = band.left; x < band.right; ++x) {
+      if (near(frame.pixelAt(x, y), colour, 8)) xs.push_back(x);
+    }
+  }
+  return xs;
+}
+
+TEST(SplashRender, At1300msTheFadingSplashShowsLogoAndLineCentredOnThePageColour) {
+  HeadlessGame game;
+  game.advance(1300);
+  game.resize({1100, 800, 2});
+  gfx::Canvas frame = game.render();
+  ASSERT_EQ(frame.pixelWidth(), 2200);
+  ASSERT_EQ(frame.pixelHeight(), 1600);
+  // The fading page colour over the page colour: the same, give or take Cairo's rounding.
+  for (auto [x, y] : {std::pair{0, 0}, {2199, 0}, {0, 1599}, {2199, 1599}, {1100, 40}, {40, 800}}) {
+    EXPECT_TRUE(near(frame.pixelAt(x, y), kBackground, 1)) << x << "," << y;
+  }
+
+  const std::vector<Band> bands = inkBands(frame);
+  ASSERT_GE(bands.size(), 2u) << "a logo and a line of text below it";
+  const Band& line = bands.back();
+  Band logo = bands.front();
+  for (std::size_t i = 1; i + 1 < bands.size(); ++i) {
+    logo.bottom = bands[i].bottom;
+    logo.left = std::min(logo.left, bands[i].left);
+    logo.right = std::max(logo.right, bands[i].right);
+  }
+  EXPECT_NEAR(line.left + line.right, 2200, 6) << "the line is centred across the window";
+  EXPECT_NEAR(logo.left + logo.right, 2200, 60) << "so is the logo (its sparkle sits off-centre)";
+  // The logo: at most 340 logical pixels wide, well more than the line of 15 px text.
+  EXPECT_LE(logo.right - logo.left, 340 * 2);
+  EXPECT_GE(logo.right - logo.left, 200 * 2);
+  EXPECT_GE(logo.bottom - logo.top, 40 * 2);
+  EXPECT_GE(line.top - logo.bottom, 18 * 2) << "18 px below the logo";
+  EXPECT_LE(line.top - logo.bottom, 40 * 2);
+  // 15 px capitals: the ink is roughly cap height, without descenders.
+  EXPECT_GE(line.bottom - line.top, 8 * 2);
+  EXPECT_LE(line.bottom - line.top, 16 * 2);
+  const double whole = (logo.top + line.bottom) / 2.0;
+  EXPECT_NEAR(whole, 800, 30) << "the column sits in the middle";
+
+  // 100 ms into the fade the splash is at 1 - 100/450 of its colour.
+  const double opacity = splashOpacity(100);
+  const std::vector<int> maker = columnsOf(frame, line, over(gfx::Color::hex("#98a2b3"), opacity));
+  const std::vector<int> author = columnsOf(frame, line, over(gfx::Color::hex("#5cbde0"), opacity));
+  ASSERT_GT(maker.size(), 40u) << "\"a brenvo game\" in grey";
+  ASSERT_GT(author.size(), 40u) << "\"by norbeck\" in blue";
+  EXPECT_LT(*std::max_element(maker.begin(), maker.end()),
+            *std::min_element(author.begin(), author.end()))
+      << "the maker's words come first";
+  EXPECT_TRUE(columnsOf(frame, line, gfx::Color::hex("#5cbde0")).empty())
+      << "nothing at full strength while fading";
+}
+
+TEST(SplashRender, BeforeFadingTheLineHasItsFullColoursOnThePageColour) {
+  HeadlessGame game;
+  game.advance(600);
+  gfx::Canvas frame = game.render();
+  EXPECT_EQ(frame.pixelAt(0, 0), kBackground);
+  EXPECT_EQ(frame.pixelAt(1099, 799), kBackground);
+  const std::vector<Band> bands = inkBands(frame);
+  ASSERT_GE(bands.size(), 2u);
+  EXPECT_GT(columnsOf(frame, bands.back(), gfx::Color::hex("#98a2b3")).size(), 20u);
+  EXPECT_GT(columnsOf(frame, bands.back(), gfx::Color::hex("#5cbde0")).size(), 20u);
+}
+
+TEST(SplashRender, OnceGoneOnlyThePageColourRemains) {
+  struct Case {
+    const char* debug;
+    Millis faint, gone;  // nearly faded out; taken away
+  };
+  for (const Case& c : {Case{nullptr, 1600, 1700}, Case{"1", 40, 50}}) {
+    MemoryStore store;
+    if (c.debug != nullptr) store.set(kDebugKey, c.debug);
+    HeadlessGame::Options options;
+    options.store = &store;
+    options.screen = {700, 560, 1};
+    HeadlessGame game(std::move(options));
+    game.advance(c.faint);
+    gfx::Canvas before = game.render();
+    EXPECT_FALSE(inkBands(before).empty()) << c.faint << " ms: still there";
+    game.advance(c.gone - c.faint);
+    gfx::Canvas after = game.render();
+    EXPECT_TRUE(inkBands(after).empty()) << c.gone << " ms: gone";
+    EXPECT_EQ(after.pixelAt(350, 280), kBackground);
+  }
+}
+
+TEST(SplashRender, WritesTheFrameAsAPngOfTheRequestedSize) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("pellora-splash-" + std::to_string(::getpid()) + ".png");
+  HeadlessGame game;
+  game.advance(1300);
+  ASSERT_TRUE(game.renderPng(file.string(), {1100, 800, 2}));
+  cairo_surface_t* read = cairo_image_surface_create_from_png(file.c_str());
+  ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(read), 2200);
+  EXPECT_EQ(cairo_image_surface_get_height(read), 1600);
+  cairo_surface_destroy(read);
+  std::filesystem::remove(file);
+  EXPECT_FALSE(game.renderPng("/nonexistent-folder/x.png")) << "a failed write is reported";
+}
+
+}  // namespace
+}  // namespace pellora::app

@@ -1,0 +1,271 @@
+#include "ui/box_paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "ui/blur.h"
+
+namespace pellora::ui {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// The deviation (mask pixels) above which masks are made at a lower resolution.
+constexpr double kMaxMaskSigma = 4;
+
+void setColour(cairo_t* cr, Color c, double alpha) {
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a * alpha);
+}
+
+// A mask's resolution for a blur: full scale for small blurs, less for large ones.
+double maskScale(double sigma, double scale) {
+  const double deviceSigma = sigma * scale;
+  return deviceSigma > kMaxMaskSigma ? scale * kMaxMaskSigma / deviceSigma : scale;
+}
+
+cairo_surface_t* newMask(int w, int h) {
+  return cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(w, 1), std::max(h, 1));
+}
+
+}  // namespace
+
+CornerRadii fitted(CornerRadii r, Size box) {
+  double f = 1;
+  auto limit = [&](double a, double b, double side) {
+    if (a + b > side && a + b > 0) f = std::min(f, side / (a + b));
+  };
+  limit(r.topLeft, r.topRight, box.width);
+  limit(r.bottomLeft, r.bottomRight, box.width);
+  limit(r.topLeft, r.bottomLeft, box.height);
+  limit(r.topRight, r.bottomRight, box.height);
+  f = std::max(f, 0.0);
+  return {r.topLeft * f, r.topRight * f, r.bottomRight * f, r.bottomLeft * f};
+}
+
+CornerRadii grown(CornerRadii r, double d) {
+  auto g = [d](double v) { return v > 0 ? std::max(0.0, v + d) : 0.0; };
+  return {g(r.topLeft), g(r.topRight), g(r.bottomRight), g(r.bottomLeft)};
+}
+
+void roundRectPath(cairo_t* cr, Rect b, CornerRadii radii) {
+  if (b.width <= 0 || b.height <= 0) return;
+  const CornerRadii r = fitted(radii, {b.width, b.height});
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, b.x + r.topLeft, b.y + r.topLeft, r.topLeft, kPi, 1.5 * kPi);
+  cairo_arc(cr, b.right() - r.topRight, b.y + r.topRight, r.topRight, 1.5 * kPi, 2 * kPi);
+  cairo_arc(cr, b.right() - r.bottomRight, b.bottom() - r.bottomRight, r.bottomRight, 0, 0.5 * kPi);
+  cairo_arc(cr, b.x + r.bottomLeft, b.bottom() - r.bottomLeft, r.bottomLeft, 0.5 * kPi, kPi);
+  cairo_close_path(cr);
+}
+
+void shapePath(cairo_t* cr, Rect b, CornerRadii radii, const Clip& clip) {
+  switch (clip.kind) {
+    case Clip::Kind::None:
+      roundRectPath(cr, b, radii);
+      return;
+    case Clip::Kind::Ellipse:
+      cairo_save(cr);
+      cairo_translate(cr, b.x + b.width / 2, b.y + b.height / 2);
+      cairo_scale(cr, std::max(b.width / 2, 1e-6), std::max(b.height / 2, 1e-6));
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+      cairo_restore(cr);
+      return;
+    case Clip::Kind::Polygon:
+      if (clip.points.empty()) return;
+      cairo_new_sub_path(cr);
+      for (const Point& p : clip.points)
+        cairo_line_to(cr, b.x + p.x * b.width, b.y + p.y * b.height);
+      cairo_close_path(cr);
+      return;
+  }
+}
+
+void setPaint(cairo_t* cr, const gfx::Paint& paint) {
+  if (const Color* c = paint.color())
+    setColour(cr, *c, 1);
+  else if (const gfx::Gradient* g = paint.gradient())
+    cairo_set_source(cr, g->native());
+}
+
+// ---- ShadowCache ----
+
+ShadowCache::~ShadowCache() {
+  for (auto& [key, entry] : masks_)
+    cairo_surface_destroy(entry.mask.surface);
+}
+
+const ShadowCache::Mask& ShadowCache::remember(const Key& key, Mask mask) {
+  if (masks_.size() >= capacity_) {
+    auto oldest =
+        std::ranges::min_element(masks_, {}, [](const auto& kv) { return kv.second.used; });
+    cairo_surface_destroy(oldest->second.mask.surface);
+    masks_.erase(oldest);
+  }
+  ++made_;
+  return masks_.emplace(key, Entry{mask, ++clock_}).first->second.mask;
+}
+
+const ShadowCache::Mask& ShadowCache::outer(Size box, CornerRadii radii, double spread, double blur,
+                                            double scale) {
+  const Key key{0,
+                box.width,
+                box.height,
+                radii.topLeft,
+                radii.topRight,
+                radii.bottomRight,
+                radii.bottomLeft,
+                spread,
+                blur,
+                scale,
+                0,
+                0,
+                0};
+  if (auto it = masks_.find(key); it != masks_.end()) {
+    it->second.used = ++clock_;
+    return it->second.mask;
+  }
+  const double sigma = blur / 2;
+  const double s = maskScale(sigma, scale);
+  const int pad = static_cast<int>(std::ceil(3 * sigma * s)) + 1;
+  const Size shape{std::max(0.0, box.width + 2 * spread), std::max(0.0, box.height + 2 * spread)};
+  cairo_surface_t* mask = newMask(static_cast<int>(std::ceil(shape.width * s)) + 2 * pad,
+                                  static_cast<int>(std::ceil(shape.height * s)) + 2 * pad);
+  cairo_t* cr = cairo_create(mask);
+  cairo_translate(cr, pad, pad);
+  cairo_scale(cr, s, s);
+  roundRectPath(cr, {0, 0, shape.width, shape.height}, grown(radii, spread));
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  blurSurface(mask, sigma * s);
+  return remember(key, Mask{mask, {-pad / s, -pad / s}, s});
+}
+
+const ShadowCache::Mask& ShadowCache::inset(Size box, CornerRadii radii, double dx, double dy,
+                                            double spread, double blur, double scale) {
+  const Key key{1,
+                box.width,
+                box.height,
+                radii.topLeft,
+                radii.topRight,
+                radii.bottomRight,
+                radii.bottomLeft,
+                spread,
+                blur,
+                scale,
+                dx,
+                dy,
+                0};
+  if (auto it = masks_.find(key); it != masks_.end()) {
+    it->second.used = ++clock_;
+    return it->second.mask;
+  }
+  const double sigma = blur / 2;
+  const double s = maskScale(sigma, scale);
+  const int pad = static_cast<int>(std::ceil(3 * sigma * s)) + 1;
+  cairo_surface_t* mask = newMask(static_cast<int>(std::ceil(box.width * s)) + 2 * pad,
+                                  static_cast<int>(std::ceil(box.height * s)) + 2 * pad);
+  cairo_t* cr = cairo_create(mask);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  cairo_paint(cr);
+  cairo_translate(cr, pad, pad);
+  cairo_scale(cr, s, s);
+  const Rect hole{dx + spread, dy + spread, box.width - 2 * spread, box.height - 2 * spread};
+  roundRectPath(cr, hole, grown(radii, -spread));
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  blurSurface(mask, sigma * s, BlurEdge::Extend);
+  return remember(key, Mask{mask, {-pad / s, -pad / s}, s});
+}
+
+// ---- Painting ----
+
+void paintOuterShadows(cairo_t* cr, ShadowCache& cache, Rect box, CornerRadii radii,
+                       std::span<const Shadow> shadows, double alpha, double scale) {
+  for (const Shadow& sh : shadows) {
+    if (sh.inset || sh.color.a <= 0) continue;
+    cairo_save(cr);
+    // Outer shadows never show inside the box.
+    cairo_new_path(cr);
+    const double far = sh.reach() + 2;
+    cairo_rectangle(cr, box.x - far, box.y - far, box.width + 2 * far, box.height + 2 * far);
+    roundRectPath(cr, box, radii);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    setColour(cr, sh.color, alpha);
+    const Rect shape{box.x + sh.dx - sh.spread, box.y + sh.dy - sh.spread,
+                     box.width + 2 * sh.spread, box.height + 2 * sh.spread};
+    if (sh.blur <= 0) {
+      roundRectPath(cr, shape, grown(radii, sh.spread));
+      cairo_fill(cr);
+    } else {
+      const ShadowCache::Mask& m =
+          cache.outer({box.width, box.height}, radii, sh.spread, sh.blur, scale);
+      cairo_translate(cr, shape.x + m.origin.x, shape.y + m.origin.y);
+      cairo_scale(cr, 1 / m.scale, 1 / m.scale);
+      cairo_mask_surface(cr, m.surface, 0, 0);
+    }
+    cairo_restore(cr);
+  }
+}
+
+void paintInsetShadows(cairo_t* cr, ShadowCache& cache, Rect inner, CornerRadii innerRadii,
+                       std::span<const Shadow> shadows, double alpha, double scale) {
+  for (const Shadow& sh : shadows) {
+    if (!sh.inset || sh.color.a <= 0 || inner.empty()) continue;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    roundRectPath(cr, inner, innerRadii);
+    cairo_clip(cr);
+    setColour(cr, sh.color, alpha);
+    if (sh.blur <= 0) {
+      const Rect hole{inner.x + sh.dx + sh.spread, inner.y + sh.dy + sh.spread,
+                      inner.width - 2 * sh.spread, inner.height - 2 * sh.spread};
+      cairo_rectangle(cr, inner.x - 1, inner.y - 1, inner.width + 2, inner.height + 2);
+      roundRectPath(cr, hole, grown(innerRadii, -sh.spread));
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_fill(cr);
+    } else {
+      const ShadowCache::Mask& m = cache.inset({inner.width, inner.height}, innerRadii, sh.dx,
+                                               sh.dy, sh.spread, sh.blur, scale);
+      cairo_translate(cr, inner.x + m.origin.x, inner.y + m.origin.y);
+      cairo_scale(cr, 1 / m.scale, 1 / m.scale);
+      cairo_mask_surface(cr, m.surface, 0, 0);
+    }
+    cairo_restore(cr);
+  }
+}
+
+void paintBorder(cairo_t* cr, Rect box, CornerRadii radii, const Border& border, double alpha) {
+  if (border.width <= 0 || border.color.a <= 0) return;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  setColour(cr, border.color, alpha);
+  const double w = border.width;
+  if (border.dash > 0) {
+    roundRectPath(cr, Rect{box.x + w / 2, box.y + w / 2, box.width - w, box.height - w},
+                  grown(radii, -w / 2));
+    cairo_set_line_width(cr, w);
+    const double dashes[] = {border.dash, border.dash};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_stroke(cr);
+  } else {
+    roundRectPath(cr, box, radii);
+    roundRectPath(cr, Rect{box.x + w, box.y + w, box.width - 2 * w, box.height - 2 * w},
+                  grown(fitted(radii, {box.width, box.height}), -w));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+void paintOutline(cairo_t* cr, Rect box, CornerRadii radii, const Border& outline, double alpha) {
+  if (outline.width <= 0 || outline.color.a <= 0) return;
+  const Rect outer = box.inflated(outline.width);
+  paintBorder(cr, outer, grown(fitted(radii, {box.width, box.height}), outline.width),
+              Border{outline.width, outline.color, outline.dash}, alpha);
+}
+
+}  // namespace pellora::ui

@@ -1,0 +1,83 @@
+// Box decorations on a Cairo context: rounded shapes, fills, borders, outer and inset shadows
+// (CSS semantics), and the cache of blurred shadow masks that keeps shadows cheap.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <tuple>
+
+#include "gfx/paint.h"
+#include "ui/style.h"
+
+namespace pellora::ui {
+
+// Radii that fit the box: when two neighbouring radii exceed their side, all shrink together
+// (as CSS and HTML canvas do).
+[[nodiscard]] CornerRadii fitted(CornerRadii r, Size box);
+// Radii grown by d (shrunk for negative d), never below 0; a square corner stays square.
+[[nodiscard]] CornerRadii grown(CornerRadii r, double d);
+
+// Adds the rounded rectangle to the current path.
+void roundRectPath(cairo_t* cr, Rect box, CornerRadii radii);
+// The box's outline for clipping: a clip shape when it has one, else its rounded rectangle.
+void shapePath(cairo_t* cr, Rect box, CornerRadii radii, const Clip& clip);
+
+void setPaint(cairo_t* cr, const gfx::Paint& paint);
+
+// Blurred alpha masks of rounded rectangles, kept by size, radii, blur and scale. Masks of
+// large blurs are made at a lower resolution: a blurred mask scales up without visible loss.
+class ShadowCache {
+ public:
+  struct Mask {
+    cairo_surface_t* surface = nullptr;  // A8; owned by the cache
+    Point origin;      // the mask's top left, logical pixels from the shape's top left
+    double scale = 1;  // mask pixels per logical pixel
+  };
+
+  explicit ShadowCache(std::size_t capacity = 128) : capacity_(capacity) {}
+  ~ShadowCache();
+  ShadowCache(const ShadowCache&) = delete;
+  ShadowCache& operator=(const ShadowCache&) = delete;
+
+  // The blurred shape of an outer shadow: the box grown by `spread` (its top left is the
+  // box's top left less spread). `scale` is device pixels per logical pixel.
+  const Mask& outer(Size box, CornerRadii radii, double spread, double blur, double scale);
+  // The blurred shade of an inset shadow over a padding box of `box` (top left at the box's).
+  const Mask& inset(Size box, CornerRadii radii, double dx, double dy, double spread, double blur,
+                    double scale);
+
+  [[nodiscard]] std::size_t size() const { return masks_.size(); }
+  [[nodiscard]] std::size_t made() const { return made_; }  // masks blurred so far
+
+ private:
+  using Key = std::tuple<int, double, double, double, double, double, double, double, double,
+                         double, double, double, double>;
+  struct Entry {
+    Mask mask;
+    std::uint64_t used = 0;
+  };
+  const Mask& remember(const Key& key, Mask mask);
+
+  std::size_t capacity_;
+  std::map<Key, Entry> masks_;
+  std::uint64_t clock_ = 0;
+  std::size_t made_ = 0;
+};
+
+// Outer shadows, in order, outside the box only (as CSS clips them).
+void paintOuterShadows(cairo_t* cr, ShadowCache& cache, Rect box, CornerRadii radii,
+                       std::span<const Shadow> shadows, double alpha, double scale);
+// Inset shadows, in order, inside the padding box `inner` with radii `innerRadii`.
+void paintInsetShadows(cairo_t* cr, ShadowCache& cache, Rect inner, CornerRadii innerRadii,
+                       std::span<const Shadow> shadows, double alpha, double scale);
+// The border between the box and its padding box; dashed borders are stroked.
+void paintBorder(cairo_t* cr, Rect box, CornerRadii radii, const Border& border, double alpha);
+// A ring of `width` just outside the box (a focus outline).
+void paintOutline(cairo_t* cr, Rect box, CornerRadii radii, const Border& outline, double alpha);
+
+}  // namespace pellora::ui

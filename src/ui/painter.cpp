@@ -1,0 +1,371 @@
+#include "ui/painter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ui/affine.h"
+#include "ui/blur.h"
+#include "ui/layout.h"
+
+namespace pellora::ui {
+namespace {
+
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+Matrix3 multiply(const Matrix3& a, const Matrix3& b) {
+  Matrix3 m{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k)
+        m[i][j] += a[i][k] * b[k][j];
+  return m;
+}
+
+// The CSS filter matrices (Filter Effects Module Level 1).
+Matrix3 grayscaleMatrix(double g) {
+  const double k = 1 - std::clamp(g, 0.0, 1.0);
+  return {{{0.2126 + 0.7874 * k, 0.7152 - 0.7152 * k, 0.0722 - 0.0722 * k},
+           {0.2126 - 0.2126 * k, 0.7152 + 0.2848 * k, 0.0722 - 0.0722 * k},
+           {0.2126 - 0.2126 * k, 0.7152 - 0.7152 * k, 0.0722 + 0.9278 * k}}};
+}
+
+Matrix3 saturateMatrix(double s) {
+  return {{{0.213 + 0.787 * s, 0.715 - 0.715 * s, 0.072 - 0.072 * s},
+           {0.213 - 0.213 * s, 0.715 + 0.285 * s, 0.072 - 0.072 * s},
+           {0.213 - 0.213 * s, 0.715 - 0.715 * s, 0.072 + 0.928 * s}}};
+}
+
+bool intersects(Rect a, Rect b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+Rect clipExtents(cairo_t* cr) {
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+class TreePainter {
+ public:
+  TreePainter(gfx::Canvas& canvas, Toolkit& kit, const Scene& scene, const PaintOptions& o)
+      : canvas_(canvas), cr_(canvas.native()), kit_(kit), scene_(scene), options_(o) {}
+
+  void paint(const Element& e);
+
+ private:
+  [[nodiscard]] static bool layered(const Element& e);
+  void backdrop(const Element& e, Rect box, double alpha);
+  void decorations(const Element& e, Rect box, double a);
+  void picture(const Element& e, Rect box, double a);
+  void text(const Element& e, double a);
+  void field(const Element& e, Rect box, double a);
+  void children(const Element& e, Rect box);
+  void scrollbar(const Element& e, Rect inner);
+
+  gfx::Canvas& canvas_;
+  cairo_t* cr_;
+  Toolkit& kit_;
+  const Scene& scene_;
+  PaintOptions options_;
+};
+
+bool TreePainter::layered(const Element& e) {
+  const Style& s = e.style;
+  const int layers = int(!s.shadows.empty()) + int(s.background.visible()) +
+                     int(!s.picture.empty()) + int(s.border.width > 0) +
+                     int(e.kind() != Kind::Box) + int(bool(e.painter())) * 2;
+  return layers > 1 || !e.children().empty() || s.backdropBlur > 0;
+}
+
+void TreePainter::paint(const Element& e) {
+  const Pose pose = scene_.pose(e);
+  const double alpha = std::clamp(e.style.opacity * pose.opacity, 0.0, 1.0);
+  if (alpha <= 0) return;
+  const Rect frame = scene_.frame(e);
+  const Placement& p = e.placed();
+  const Transform t = toParent(frame, e.style.offset, pose);
+  if (!intersects(boundsOf(t, p.extent), clipExtents(cr_))) return;
+
+  cairo_save(cr_);
+  const cairo_matrix_t m = toCairo(t);
+  cairo_transform(cr_, &m);
+  const Rect box{0, 0, frame.width, frame.height};
+  if (e.style.clip.kind != Clip::Kind::None) {
+    cairo_new_path(cr_);
+    shapePath(cr_, box, e.style.radius, e.style.clip);
+    cairo_clip(cr_);
+  }
+  if (e.style.backdropBlur > 0) backdrop(e, box, alpha);
+
+  const bool filtered = !e.style.filter.identity();
+  const bool group = filtered || (alpha < 1 && layered(e));
+  if (group) {
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, p.extent.x, p.extent.y, p.extent.width, p.extent.height);
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+  }
+  const double a = group ? 1 : alpha;
+  decorations(e, box, a);
+  if (e.painter()) {
+    gfx::CanvasSave saved(canvas_);
+    e.painter()(canvas_, box);
+  }
+  if (e.kind() == Kind::Text) text(e, a);
+  if (e.kind() == Kind::Field) field(e, box, a);
+  children(e, box);
+  if (e.style.focusOutline && scene_.focused(e))
+    paintOutline(cr_, box, e.style.radius, *e.style.focusOutline, a);
+
+  if (group) {
+    cairo_pattern_t* pattern = cairo_pop_group(cr_);
+    if (filtered) {
+      cairo_surface_t* surface = nullptr;
+      if (cairo_pattern_get_surface(pattern, &surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
+        applyFilter(image, e.style.filter);
+        cairo_surface_unmap_image(surface, image);
+      }
+    }
+    cairo_set_source(cr_, pattern);
+    cairo_paint_with_alpha(cr_, alpha);
+    cairo_pattern_destroy(pattern);
+  }
+  cairo_restore(cr_);
+}
+
+void TreePainter::backdrop(const Element& e, Rect box, double alpha) {
+  cairo_surface_t* target = cairo_get_group_target(cr_);
+  if (target != cairo_get_target(cr_) || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+    return;  // inside a group there is nothing beneath to blur
+  double x0 = box.x, y0 = box.y, x1 = box.right(), y1 = box.bottom();
+  cairo_user_to_device(cr_, &x0, &y0);
+  cairo_user_to_device(cr_, &x1, &y1);
+  const int sw = cairo_image_surface_get_width(target);
+  const int sh = cairo_image_surface_get_height(target);
+  const int rx = std::clamp(int(std::floor(std::min(x0, x1))), 0, sw);
+  const int ry = std::clamp(int(std::floor(std::min(y0, y1))), 0, sh);
+  const int rw = std::clamp(int(std::ceil(std::max(x0, x1))), 0, sw) - rx;
+  const int rh = std::clamp(int(std::ceil(std::max(y0, y1))), 0, sh) - ry;
+  if (rw <= 0 || rh <= 0) return;
+
+  // A blur of a few pixels loses nothing when made at half resolution, at a quarter the cost.
+  const double sigma = e.style.backdropBlur * options_.scale;
+  const int k = sigma >= 2 ? 2 : 1;
+  const Rect device{double(rx), double(ry), double(rw), double(rh)};
+  cairo_surface_t* blurred =
+      options_.freshBackdrop ? nullptr : kit_.backdrops().find(e.placed().id, device, sigma);
+  if (!blurred) {
+    cairo_surface_flush(target);
+    blurred = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (rw + k - 1) / k, (rh + k - 1) / k);
+    cairo_t* c = cairo_create(blurred);
+    cairo_scale(c, 1.0 / k, 1.0 / k);
+    cairo_set_source_surface(c, target, -rx, -ry);
+    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(c);
+    cairo_destroy(c);
+    blurSurface(blurred, sigma / k, BlurEdge::Extend);
+    kit_.backdrops().keep(e.placed().id, device, sigma, blurred);
+  }
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  roundRectPath(cr_, box, e.style.radius);
+  cairo_clip(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_translate(cr_, rx, ry);
+  cairo_scale(cr_, k, k);
+  cairo_set_source_surface(cr_, blurred, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  cairo_paint_with_alpha(cr_, alpha);
+  cairo_restore(cr_);
+}
+
+void TreePainter::decorations(const Element& e, Rect box, double a) {
+  const Style& s = e.style;
+  paintOuterShadows(cr_, kit_.shadows(), box, s.radius, s.shadows, a, options_.scale);
+  std::optional<gfx::Paint> fill;
+  if (const std::optional<Color> c = scene_.background(e))
+    fill = gfx::Paint(c->withAlpha(c->a * a));
+  else
+    fill = s.background.resolve(box, a);
+  if (fill) {
+    cairo_new_path(cr_);
+    roundRectPath(cr_, box, s.radius);
+    setPaint(cr_, *fill);
+    cairo_fill(cr_);
+  }
+  picture(e, box, a);
+  const double bw = s.border.width;
+  const Rect inner{bw, bw, box.width - 2 * bw, box.height - 2 * bw};
+  const CornerRadii innerRadii = grown(fitted(s.radius, {box.width, box.height}), -bw);
+  paintInsetShadows(cr_, kit_.shadows(), inner, innerRadii, s.shadows, a, options_.scale);
+  paintBorder(cr_, box, s.radius, s.border, a);
+}
+
+void TreePainter::picture(const Element& e, Rect box, double a) {
+  const gfx::Picture& pic = e.style.picture;
+  if (pic.empty() || pic.width() <= 0 || pic.height() <= 0 || box.empty()) return;
+  cairo_save(cr_);
+  double sx = box.width / pic.width(), sy = box.height / pic.height();
+  double x = 0, y = 0;
+  if (e.style.pictureFit == PictureFit::Contain) {
+    sx = sy = std::min(sx, sy);
+    x = (box.width - pic.width() * sx) / 2;
+    y = (box.height - pic.height() * sy) / 2;
+  } else {
+    cairo_new_path(cr_);
+    roundRectPath(cr_, box, e.style.radius);
+    cairo_clip(cr_);
+  }
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, sx, sy);
+  cairo_set_source_surface(cr_, pic.native(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, 0, 0, pic.width(), pic.height());
+  cairo_clip(cr_);
+  cairo_paint_with_alpha(cr_, a);
+  cairo_restore(cr_);
+}
+
+void TreePainter::text(const Element& e, double a) {
+  const Placement& p = e.placed();
+  if (scene_.selected(e)) {
+    const Size size = p.shaped.size();
+    const Color c = e.field().selectionColor;
+    cairo_set_source_rgba(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a * a);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, p.textAt.x, p.textAt.y, size.width, size.height);
+    cairo_fill(cr_);
+  }
+  p.shaped.draw(cr_, p.textAt, p.text.color, p.text.shadow, a);
+}
+
+void TreePainter::field(const Element& e, Rect box, double a) {
+  const Placement& p = e.placed();
+  const TextEdit* edit = scene_.edit(e);
+  const std::string& value = edit ? edit->value() : e.field().placeholder;
+  const bool empty = !edit || edit->value().empty();
+  const bool focused = scene_.focused(e);
+  ResolvedText style = p.text;
+  style.wrap = TextWrap::None;
+  const ShapedText shaped =
+      kit_.shaper().shape(empty ? e.field().placeholder : value, style, kUnbounded);
+
+  const double inset = e.style.border.width;
+  const Rect content{inset + e.style.padding.left, inset + e.style.padding.top,
+                     box.width - 2 * inset - e.style.padding.horizontal(),
+                     box.height - 2 * inset - e.style.padding.vertical()};
+  if (content.width <= 0) return;
+  // The text slides left so that the caret stays in view.
+  const double caretX = empty || !edit ? 0 : shaped.caretX(int(edit->caret()));
+  const double shift = std::max(0.0, caretX - content.width + 2);
+  const double line = lineHeightOf(style, &kit_.shaper());
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, content.x - 1, 0, content.width + 2, box.height);
+  cairo_clip(cr_);
+  if (focused && edit && edit->hasSelection()) {
+    const auto [from, to] = edit->selection();
+    const double x0 = shaped.caretX(int(from)), x1 = shaped.caretX(int(to));
+    const Color c = e.field().selectionColor;
+    cairo_set_source_rgba(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a * a);
+    cairo_rectangle(cr_, content.x + x0 - shift, p.textAt.y, x1 - x0, line);
+    cairo_fill(cr_);
+  }
+  const Color colour = empty ? e.field().placeholderColor : style.color;
+  shaped.draw(cr_, {content.x - shift, p.textAt.y}, colour, style.shadow, a);
+  if (focused && scene_.caretShown() && !(edit && edit->hasSelection())) {
+    cairo_set_source_rgba(cr_, style.color.r / 255.0, style.color.g / 255.0, style.color.b / 255.0,
+                          style.color.a * a);
+    cairo_rectangle(cr_, content.x + caretX - shift, p.textAt.y, 1.5, line);
+    cairo_fill(cr_);
+  }
+  cairo_restore(cr_);
+}
+
+void TreePainter::children(const Element& e, Rect box) {
+  if (e.children().empty()) return;
+  const Style& s = e.style;
+  const bool clipped = s.scroll || s.clipChildren;
+  const double bw = s.border.width;
+  const Rect inner{bw, bw, box.width - 2 * bw, box.height - 2 * bw};
+  cairo_save(cr_);
+  if (clipped) {
+    cairo_new_path(cr_);
+    roundRectPath(cr_, inner, grown(fitted(s.radius, {box.width, box.height}), -bw));
+    cairo_clip(cr_);
+    cairo_translate(cr_, 0, -e.placed().scrollY);
+  }
+  for (const Element& k : e.children())
+    paint(k);
+  cairo_restore(cr_);
+  if (s.scroll) scrollbar(e, inner);
+}
+
+void TreePainter::scrollbar(const Element& e, Rect inner) {
+  const Placement& p = e.placed();
+  const double view = inner.height;
+  if (p.contentHeight <= view + 0.5 || view <= 0) return;
+  const double track = view - 8;
+  const double thumb = std::max(24.0, track * view / p.contentHeight);
+  const double y = inner.y + 4 + (track - thumb) * p.scrollY / (p.contentHeight - view);
+  cairo_new_path(cr_);
+  roundRectPath(cr_, {inner.right() - 7, y, 4, thumb}, 2);
+  cairo_set_source_rgba(cr_, 1, 1, 1, 0.3);
+  cairo_fill(cr_);
+}
+
+}  // namespace
+
+void applyFilter(cairo_surface_t* image, const Filter& f) {
+  if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32 || f.identity())
+    return;
+  Matrix3 m = grayscaleMatrix(f.grayscale);
+  m = multiply(saturateMatrix(f.saturate), m);
+  const double b = std::max(0.0, f.brightness);
+  int k[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      k[i][j] = static_cast<int>(std::lround(m[i][j] * b * 65536));
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int w = cairo_image_surface_get_width(image);
+  const int h = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (int y = 0; y < h; ++y) {
+    auto* px = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t v = px[x];
+      const int alpha = int(v >> 24);
+      if (alpha == 0) continue;
+      const int in[3] = {int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
+      int out[3];
+      for (int i = 0; i < 3; ++i) {
+        const int c = (k[i][0] * in[0] + k[i][1] * in[1] + k[i][2] * in[2] + 32768) >> 16;
+        out[i] = std::clamp(c, 0, alpha);  // premultiplied: never above alpha
+      }
+      px[x] = (std::uint32_t(alpha) << 24) | (std::uint32_t(out[0]) << 16) |
+              (std::uint32_t(out[1]) << 8) | std::uint32_t(out[2]);
+    }
+  }
+  cairo_surface_mark_dirty(image);
+}
+
+void paintTree(gfx::Canvas& canvas, const Element& root, Toolkit& kit, const Scene& scene,
+               const PaintOptions& options) {
+  TreePainter(canvas, kit, scene, options).paint(root);
+}
+
+void paintTree(gfx::Canvas& canvas, const Element& root, Toolkit& kit,
+               const PaintOptions& options) {
+  const Scene still;
+  paintTree(canvas, root, kit, still, options);
+}
+
+}  // namespace pellora::ui

@@ -27,27 +27,15 @@ cairo_fill_rule_t cairoRule(FillRule rule) {
 }
 
 cairo_line_cap_t cairoCap(LineCap cap) {
-  switch (cap) {
-    case LineCap::Round:
-      return CAIRO_LINE_CAP_ROUND;
-    case LineCap::Square:
-      return CAIRO_LINE_CAP_SQUARE;
-    case LineCap::Butt:
-      break;
-  }
-  return CAIRO_LINE_CAP_BUTT;
+  constexpr cairo_line_cap_t kCaps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND,
+                                        CAIRO_LINE_CAP_SQUARE};  // in LineCap's order
+  return kCaps[static_cast<int>(cap)];
 }
 
 cairo_line_join_t cairoJoin(LineJoin join) {
-  switch (join) {
-    case LineJoin::Round:
-      return CAIRO_LINE_JOIN_ROUND;
-    case LineJoin::Bevel:
-      return CAIRO_LINE_JOIN_BEVEL;
-    case LineJoin::Miter:
-      break;
-  }
-  return CAIRO_LINE_JOIN_MITER;
+  constexpr cairo_line_join_t kJoins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND,
+                                          CAIRO_LINE_JOIN_BEVEL};  // in LineJoin's order
+  return kJoins[static_cast<int>(join)];
 }
 
 // A dash pattern Cairo accepts: no negative lengths and not all zero; otherwise solid.
@@ -347,13 +335,17 @@ void Canvas::drawPicture(const Picture& picture, Rect source, Rect dest, Picture
   cairo_pattern_t* pattern = cairo_get_source(cr_);
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  fillWithSource();
+  cairo_restore(cr_);
+}
+
+void Canvas::fillWithSource() {
   if (alpha_ >= 1) {
     cairo_fill(cr_);
   } else {
     cairo_clip(cr_);
     cairo_paint_with_alpha(cr_, alpha_);
   }
-  cairo_restore(cr_);
 }
 
 // A large picture scaled (a backdrop) is resampled once for the part that shows on the
@@ -378,12 +370,7 @@ void Canvas::drawLargePicture(const Picture& picture, Rect source, Rect dest) {
   cairo_identity_matrix(cr_);
   cairo_rectangle(cr_, vx0, vy0, vx1 - vx0, vy1 - vy0);
   cairo_set_source_surface(cr_, part.native(), ix0, iy0);
-  if (alpha_ >= 1) {
-    cairo_fill(cr_);
-  } else {
-    cairo_clip(cr_);
-    cairo_paint_with_alpha(cr_, alpha_);
-  }
+  fillWithSource();
   cairo_restore(cr_);
 }
 

@@ -119,6 +119,7 @@ class Canvas {
   void setSource(const Paint& paint);  // the global alpha folded into a colour
   void recover();                      // replaces a context that Cairo has put in error
   void drawLargePicture(const Picture& picture, Rect source, Rect dest);
+  void fillWithSource();  // fills (and empties) the path with the source under the alpha
 
   cairo_t* cr_ = nullptr;
   double alpha_ = 1;

@@ -1,7 +1,5 @@
 #include "gfx/paint.h"
 
-#include <utility>
-
 namespace pellora::gfx {
 namespace {
 
@@ -22,27 +20,6 @@ Gradient Gradient::linear(Point from, Point to, std::span<const ColorStop> stops
 Gradient Gradient::radial(Point c0, double r0, Point c1, double r1,
                           std::span<const ColorStop> stops) {
   return Gradient(withStops(cairo_pattern_create_radial(c0.x, c0.y, r0, c1.x, c1.y, r1), stops));
-}
-
-Gradient::Gradient(const Gradient& other) : pattern_(cairo_pattern_reference(other.pattern_)) {}
-
-Gradient& Gradient::operator=(const Gradient& other) {
-  if (this != &other) {
-    cairo_pattern_destroy(pattern_);
-    pattern_ = cairo_pattern_reference(other.pattern_);
-  }
-  return *this;
-}
-
-Gradient::Gradient(Gradient&& other) noexcept : pattern_(std::exchange(other.pattern_, nullptr)) {}
-
-Gradient& Gradient::operator=(Gradient&& other) noexcept {
-  std::swap(pattern_, other.pattern_);
-  return *this;
-}
-
-Gradient::~Gradient() {
-  cairo_pattern_destroy(pattern_);
 }
 
 }  // namespace pellora::gfx

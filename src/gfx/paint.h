@@ -9,6 +9,7 @@
 
 #include "gfx/color.h"
 #include "gfx/geometry.h"
+#include "gfx/shared_handle.h"
 
 namespace pellora::gfx {
 
@@ -34,17 +35,11 @@ class Gradient {
     return radial(c0, r0, c1, r1, std::span(stops.begin(), stops.size()));
   }
 
-  Gradient(const Gradient& other);
-  Gradient& operator=(const Gradient& other);
-  Gradient(Gradient&& other) noexcept;
-  Gradient& operator=(Gradient&& other) noexcept;
-  ~Gradient();
-
-  [[nodiscard]] cairo_pattern_t* native() const { return pattern_; }
+  [[nodiscard]] cairo_pattern_t* native() const { return pattern_.get(); }
 
  private:
   explicit Gradient(cairo_pattern_t* pattern) : pattern_(pattern) {}
-  cairo_pattern_t* pattern_ = nullptr;  // owned reference
+  SharedHandle<cairo_pattern_t, cairo_pattern_reference, cairo_pattern_destroy> pattern_;
 };
 
 // A colour or a gradient; converts implicitly from either.

@@ -186,13 +186,13 @@ constexpr int kLargeCopy = 1 << 20;  // pixels
 }  // namespace
 
 Picture Picture::scaled(double sx, double sy, double sw, double sh, int width, int height) const {
-  if (!surface_ || width <= 0 || height <= 0 || sw <= 0 || sh <= 0 || width > kMaxSide ||
+  if (empty() || width <= 0 || height <= 0 || sw <= 0 || sh <= 0 || width > kMaxSide ||
       height > kMaxSide)
     return {};
-  auto* kept = static_cast<ScaledCopies*>(cairo_surface_get_user_data(surface_, &kScaledCopiesKey));
+  auto* kept = static_cast<ScaledCopies*>(cairo_surface_get_user_data(native(), &kScaledCopiesKey));
   if (!kept) {
     kept = new ScaledCopies;
-    if (cairo_surface_set_user_data(surface_, &kScaledCopiesKey, kept, [](void* p) {
+    if (cairo_surface_set_user_data(native(), &kScaledCopiesKey, kept, [](void* p) {
           delete static_cast<ScaledCopies*>(p);
         }) != CAIRO_STATUS_SUCCESS) {
       delete kept;
@@ -218,8 +218,8 @@ Picture Picture::scaled(double sx, double sy, double sw, double sh, int width, i
   const bool onPixels =
       sx == std::floor(sx) && sy == std::floor(sy) && sw == std::floor(sw) && sh == std::floor(sh);
   cairo_surface_t* from = !whole && onPixels
-                              ? cairo_surface_create_for_rectangle(surface_, sx, sy, sw, sh)
-                              : cairo_surface_reference(surface_);
+                              ? cairo_surface_create_for_rectangle(native(), sx, sy, sw, sh)
+                              : cairo_surface_reference(native());
   const double offsetX = !whole && onPixels ? 0 : -sx, offsetY = !whole && onPixels ? 0 : -sy;
   cairo_t* cr = cairo_create(out);
   cairo_scale(cr, width / sw, height / sh);
@@ -247,39 +247,18 @@ Picture Picture::scaled(double sx, double sy, double sw, double sh, int width, i
   return Picture(cairo_surface_reference(out));
 }
 
-Picture::Picture(const Picture& other) : surface_(cairo_surface_reference(other.surface_)) {}
-
-Picture& Picture::operator=(const Picture& other) {
-  if (this != &other) {
-    cairo_surface_destroy(surface_);
-    surface_ = cairo_surface_reference(other.surface_);
-  }
-  return *this;
-}
-
-Picture::Picture(Picture&& other) noexcept : surface_(std::exchange(other.surface_, nullptr)) {}
-
-Picture& Picture::operator=(Picture&& other) noexcept {
-  std::swap(surface_, other.surface_);
-  return *this;
-}
-
-Picture::~Picture() {
-  cairo_surface_destroy(surface_);
-}
-
 int Picture::width() const {
-  return surface_ ? cairo_image_surface_get_width(surface_) : 0;
+  return native() ? cairo_image_surface_get_width(native()) : 0;
 }
 int Picture::height() const {
-  return surface_ ? cairo_image_surface_get_height(surface_) : 0;
+  return native() ? cairo_image_surface_get_height(native()) : 0;
 }
 
 Color Picture::pixelAt(int x, int y) const {
-  if (!surface_ || x < 0 || y < 0 || x >= width() || y >= height()) return Color::transparent();
-  cairo_surface_flush(surface_);
+  if (empty() || x < 0 || y < 0 || x >= width() || y >= height()) return Color::transparent();
+  cairo_surface_flush(native());
   const unsigned char* row =
-      cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+      cairo_image_surface_get_data(native()) + y * cairo_image_surface_get_stride(native());
   std::uint32_t word;
   std::memcpy(&word, row + 4 * x, 4);
   const unsigned alpha = word >> 24;

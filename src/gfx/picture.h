@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "gfx/color.h"
+#include "gfx/shared_handle.h"
 
 namespace pellora::gfx {
 
@@ -27,13 +28,7 @@ class Picture {
   // drawing's own size, a 0 in only one keeps the drawing's aspect.
   [[nodiscard]] static Picture decodeSvg(std::string_view bytes, int width = 0, int height = 0);
 
-  Picture(const Picture& other);
-  Picture& operator=(const Picture& other);
-  Picture(Picture&& other) noexcept;
-  Picture& operator=(Picture&& other) noexcept;
-  ~Picture();
-
-  [[nodiscard]] bool empty() const { return surface_ == nullptr; }
+  [[nodiscard]] bool empty() const { return surface_.get() == nullptr; }
   [[nodiscard]] int width() const;   // pixels; 0 when empty
   [[nodiscard]] int height() const;  // pixels; 0 when empty
   // The part `source` (in this picture's pixels) resampled to width × height with good
@@ -45,11 +40,11 @@ class Picture {
                                int height) const;
   // The straight-alpha colour of one pixel; transparent outside the picture or when empty.
   [[nodiscard]] Color pixelAt(int x, int y) const;
-  [[nodiscard]] cairo_surface_t* native() const { return surface_; }
+  [[nodiscard]] cairo_surface_t* native() const { return surface_.get(); }
 
  private:
   explicit Picture(cairo_surface_t* surface) : surface_(surface) {}
-  cairo_surface_t* surface_ = nullptr;  // owned reference
+  SharedHandle<cairo_surface_t, cairo_surface_reference, cairo_surface_destroy> surface_;
 };
 
 }  // namespace pellora::gfx

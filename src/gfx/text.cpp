@@ -184,31 +184,16 @@ Point anchorTopLeft(const TextMetrics& m, Point at, TextAlign align, TextBaselin
 
 // ---- TextLayout ----
 
-TextLayout::TextLayout(const TextLayout& other)
-    : layout_(other.layout_ ? PANGO_LAYOUT(g_object_ref(other.layout_)) : nullptr) {}
-
-TextLayout& TextLayout::operator=(const TextLayout& other) {
-  if (this != &other) {
-    TextLayout copy(other);
-    std::swap(layout_, copy.layout_);
-  }
-  return *this;
+PangoLayout* TextLayout::reference(PangoLayout* layout) {
+  return PANGO_LAYOUT(g_object_ref(layout));
 }
 
-TextLayout::TextLayout(TextLayout&& other) noexcept
-    : layout_(std::exchange(other.layout_, nullptr)) {}
-
-TextLayout& TextLayout::operator=(TextLayout&& other) noexcept {
-  std::swap(layout_, other.layout_);
-  return *this;
-}
-
-TextLayout::~TextLayout() {
-  if (layout_) g_object_unref(layout_);
+void TextLayout::release(PangoLayout* layout) {
+  g_object_unref(layout);
 }
 
 TextMetrics TextLayout::metrics() const {
-  return metricsOf(layout_);
+  return metricsOf(native());
 }
 
 Size TextLayout::size() const {
@@ -217,11 +202,11 @@ Size TextLayout::size() const {
 }
 
 int TextLayout::lineCount() const {
-  return layout_ ? pango_layout_get_line_count(layout_) : 0;
+  return native() ? pango_layout_get_line_count(native()) : 0;
 }
 
 void TextLayout::draw(Canvas& canvas, Point topLeft, const TextPaint& paint) const {
-  if (layout_) paintLayout(canvas, layout_, topLeft, paint, false);
+  if (native()) paintLayout(canvas, native(), topLeft, paint, false);
 }
 
 // ---- TextEngine ----

@@ -17,6 +17,7 @@
 #include "gfx/canvas.h"
 #include "gfx/color.h"
 #include "gfx/geometry.h"
+#include "gfx/shared_handle.h"
 
 using PangoLayout = struct _PangoLayout;
 
@@ -83,11 +84,6 @@ struct TextMetrics {
 class TextLayout {
  public:
   TextLayout() = default;  // empty: draws nothing, measures 0
-  TextLayout(const TextLayout& other);
-  TextLayout& operator=(const TextLayout& other);
-  TextLayout(TextLayout&& other) noexcept;
-  TextLayout& operator=(TextLayout&& other) noexcept;
-  ~TextLayout();
 
   [[nodiscard]] TextMetrics metrics() const;
   [[nodiscard]] Size size() const;
@@ -95,12 +91,14 @@ class TextLayout {
   // Outline first, then fill, each under the canvas' global alpha.
   void draw(Canvas& canvas, Point topLeft, const TextPaint& paint) const;
 
-  [[nodiscard]] PangoLayout* native() const { return layout_; }
+  [[nodiscard]] PangoLayout* native() const { return layout_.get(); }
 
  private:
   friend class TextEngine;
+  static PangoLayout* reference(PangoLayout* layout);
+  static void release(PangoLayout* layout);
   explicit TextLayout(PangoLayout* layout) : layout_(layout) {}
-  PangoLayout* layout_ = nullptr;  // owned reference
+  SharedHandle<PangoLayout, reference, release> layout_;
 };
 
 class TextEngine {

@@ -40,7 +40,7 @@ bool settingOn(const char* name) {
 
 WindowSpec windowSpec(const AppContext& context) {
   const WindowConfig& w = context.window;
-  return {w.title, w.width, w.height, w.minWidth, w.minHeight, w.background, w.resizable};
+  return {w.title, w.width, w.height, w.minWidth, w.minHeight, w.background, w.resizable, {}};
 }
 
 std::optional<IconImage> programIcon(const AssetStore& assets) {
@@ -75,15 +75,16 @@ int runNative() {
   const AppContext context = makeAppContext();
   services.initAll(context);
 
-  SdlWindow::Opened opened = SdlWindow::open(windowSpec(context));
+  const AssetStore assets = embeddedAssets();
+  WindowSpec spec = windowSpec(context);
+  if (auto icon = programIcon(assets)) spec.icon = std::move(*icon);
+  SdlWindow::Opened opened = SdlWindow::open(spec);
   if (!opened.window) {
     std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kFatalPrefix.size()), kFatalPrefix.data(),
                  opened.error.c_str());
     return 1;
   }
   SdlWindow& window = *opened.window;
-  const AssetStore assets = embeddedAssets();
-  if (const auto icon = programIcon(assets)) window.setIcon(*icon);
 
   const std::unique_ptr<KeyValueStore> store = openStore();
   const std::unique_ptr<gfx::TextEngine> text = gfx::TextEngine::create(assets);

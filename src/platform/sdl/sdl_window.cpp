@@ -87,6 +87,7 @@ SdlWindow::Opened SdlWindow::open(const WindowSpec& spec) {
   std::unique_ptr<SdlWindow> self(new SdlWindow(window, spec));
   SDL_SetWindowMinimumSize(window, spec.minWidth, spec.minHeight);
   setSystemBackground(window, spec.background);
+  self->setIcon(spec.icon);
   SDL_ShowWindow(window);
   self->fillBackground();
   return {std::move(self), {}};

@@ -17,24 +17,25 @@ union SDL_Event;
 
 namespace pellora {
 
+// Straight (not premultiplied) ARGB pixels, 0xAARRGGBB.
+struct IconImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
 struct WindowSpec {
   std::string title;
   int width = 0, height = 0;        // inner size, logical pixels
   int minWidth = 0, minHeight = 0;  // kept by the window itself, also on resize
   std::uint32_t background = 0;     // 0xRRGGBB, shown before the first frame
   bool resizable = true;
+  IconImage icon;  // set before the window shows; empty: none
 };
 
 // 32-bit pixels, one byte each of blue, green, red, unused (little-endian XRGB).
 struct FrameBuffer {
   std::uint8_t* data = nullptr;
   int width = 0, height = 0, stride = 0;
-};
-
-// Straight (not premultiplied) ARGB pixels, 0xAARRGGBB.
-struct IconImage {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
 };
 
 class SdlWindow {

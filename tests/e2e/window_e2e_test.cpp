@@ -1,0 +1,171 @@
+// The real program in a real (virtual) X server: its window, its splash, its minimum size,
+// closing it, and what it does without any display.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "x_session.h"
+
+namespace pellora::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
+
+std::map<std::string, std::string> baseEnvironment(const fs::path& data) {
+  std::map<std::string, std::string> env = {{"PELLORA_DATA_DIR", data.string()}};
+  for (const char* keep : {"PATH", "HOME", "LANG"}) {
+    if (const char* value = std::getenv(keep)) env[keep] = value;
+  }
+  return env;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb pixel(cairo_surface_t* image, int x, int y) {
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  std::uint32_t p = 0;
+  std::memcpy(&p, data + y * stride + x * 4, 4);
+  return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+          static_cast<int>(p & 0xFF)};
+}
+
+// Whether `p` is `colour` laid over the page colour at an opacity of at least 0.3 (the
+// splash may be fading by the time the screenshot is taken).
+bool fadedFrom(Rgb p, Rgb colour) {
+  const Rgb page{0x13, 0x18, 0x24};
+  const double t = static_cast<double>(p.g - page.g) / (colour.g - page.g);
+  if (t < 0.3 || t > 1.02) return false;
+  auto expect = [t](int from, int to) { return from + (to - from) * t; };
+  return std::abs(p.r - expect(page.r, colour.r)) <= 10 &&
+         std::abs(p.b - expect(page.b, colour.b)) <= 10;
+}
+
+class WindowE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = fs::temp_directory_path() /
+           ("pellora-e2e-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(data);
+    ASSERT_TRUE(screen.ready()) << "Xvfb did not start";
+    auto env = baseEnvironment(data);
+    env["DISPLAY"] = screen.name();
+    game = std::make_unique<Child>(std::vector<std::string>{PELLORA_PROGRAM}, env);
+    ASSERT_GT(game->pid(), 0);
+    ASSERT_TRUE(
+        waitFor([this] { return (window = findWindow(screen.x(), "pellora")).has_value(); }, 30s))
+        << "no window titled \"pellora\" appeared";
+  }
+  void TearDown() override {
+    game.reset();
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+  }
+
+  void closeAndExpectStatusZero() {
+    requestClose(screen.x(), *window);
+    const std::optional<int> status = game->waitExit(15s);
+    ASSERT_TRUE(status) << "still running after the window was closed";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+  }
+
+  fs::path data;
+  VirtualDisplay screen{kScreenWidth, kScreenHeight};
+  std::unique_ptr<Child> game;
+  std::optional<Window> window;
+};
+
+TEST_F(WindowE2E, OpensCentredShowingTheSplashOnThePageColourAndClosesWithStatusZero) {
+  const Geometry at = geometryOf(screen.x(), *window);
+  EXPECT_EQ(at.width, 1100);
+  EXPECT_EQ(at.height, 800);
+  EXPECT_EQ(at.x, (kScreenWidth - 1100) / 2);
+  EXPECT_EQ(at.y, (kScreenHeight - 800) / 2);
+  const auto icon = iconSize(screen.x(), *window);
+  ASSERT_TRUE(icon) << "the window carries the program's icon";
+  EXPECT_EQ(icon->first, 64);
+
+  // The window shows the page colour from the start; wait for the first frame's splash.
+  ASSERT_TRUE(waitFor(
+      [&] { return pixelsOtherThan(screen.x(), *window, 300, 250, 500, 300, 0x131824) > 500; },
+      30s))
+      << "the splash never appeared";
+  const fs::path shot = data / "screen.png";
+  const std::string command =
+      "import -display " + screen.name() + " -window root " + shot.string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  cairo_surface_flush(image);
+  for (auto [dx, dy] : {std::pair{2, 2}, {1097, 2}, {2, 797}, {1097, 797}, {550, 60}}) {
+    const Rgb p = pixel(image, at.x + dx, at.y + dy);
+    EXPECT_EQ((std::array{p.r, p.g, p.b}), (std::array{0x13, 0x18, 0x24})) << dx << "," << dy;
+  }
+  int grey = 0, blue = 0, logo = 0;
+  for (int y = at.y + 250; y < at.y + 550; ++y) {
+    for (int x = at.x + 300; x < at.x + 800; ++x) {
+      const Rgb p = pixel(image, x, y);
+      grey += fadedFrom(p, {0x98, 0xa2, 0xb3});
+      blue += fadedFrom(p, {0x5c, 0xbd, 0xe0});
+      logo += p.r > 0x60 && p.g > 0x60 && p.b > 0x60;
+    }
+  }
+  cairo_surface_destroy(image);
+  EXPECT_GT(grey, 30) << "\"a brenvo game\" on the splash";
+  EXPECT_GT(blue, 30) << "\"by norbeck\" on the splash";
+  EXPECT_GT(logo, 500) << "the logo on the splash";
+
+  closeAndExpectStatusZero();
+}
+
+TEST_F(WindowE2E, CannotBeMadeSmallerThan360By520) {
+  struct Case {
+    unsigned asked[2];
+    int kept[2];
+  };
+  const Case cases[] = {{{200, 200}, {360, 520}},
+                        {{300, 900}, {360, 900}},
+                        {{1000, 400}, {1000, 520}},
+                        {{700, 600}, {700, 600}}};
+  for (const Case& c : cases) {
+    XResizeWindow(screen.x(), *window, c.asked[0], c.asked[1]);
+    XFlush(screen.x());
+    Geometry now;
+    const bool settled = waitFor(
+        [&] {
+          now = geometryOf(screen.x(), *window);
+          return now.width == c.kept[0] && now.height == c.kept[1];
+        },
+        10s);
+    EXPECT_TRUE(settled) << "asked " << c.asked[0] << "x" << c.asked[1] << ", got " << now.width
+                         << "x" << now.height;
+  }
+  closeAndExpectStatusZero();
+}
+
+TEST(NoDisplay, PrintsTheFatalMessageAndExitsWithStatusOne) {
+  const fs::path data =
+      fs::temp_directory_path() / ("pellora-e2e-nodisplay-" + std::to_string(::getpid()));
+  Child game({PELLORA_PROGRAM}, baseEnvironment(data), /*captureStderr=*/true);
+  const std::optional<int> status = game.waitExit(30s);
+  ASSERT_TRUE(status) << "it must give up at once, not wait for a display";
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_NE(game.errorText().find("pellora could not start: "), std::string::npos);
+  std::error_code ignored;
+  fs::remove_all(data, ignored);
+}
+
+}  // namespace
+}  // namespace pellora::e2e

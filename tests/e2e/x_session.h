@@ -1,0 +1,75 @@
+// Helpers of the window tests: a virtual X server of the test's own, the program started as
+// a child process, and the X calls that find, measure, resize and close its window.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pellora::e2e {
+
+using namespace std::chrono_literals;
+
+// Polls `ready` every 20 ms until it holds or `limit` passes; whether it held.
+bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit);
+
+// A child process started with exactly the given environment.
+class Child {
+ public:
+  // `captureStderr`: keep what the child writes on standard error (see errorText).
+  Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+        bool captureStderr = false);
+  ~Child();  // ends the child if it still runs
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  [[nodiscard]] pid_t pid() const { return pid_; }
+  // The raw wait status once it ended within `limit`; none while it still runs.
+  std::optional<int> waitExit(std::chrono::milliseconds limit);
+  [[nodiscard]] std::string errorText();  // after it ended
+
+ private:
+  pid_t pid_ = -1;
+  int errorFd_ = -1;
+  std::optional<int> status_;
+};
+
+// Xvfb on a free display number it picks itself.
+class VirtualDisplay {
+ public:
+  VirtualDisplay(int width, int height);
+  ~VirtualDisplay();
+  [[nodiscard]] bool ready() const { return display_ != nullptr; }
+  [[nodiscard]] const std::string& name() const { return name_; }  // ":N"
+  [[nodiscard]] Display* x() const { return display_; }
+
+ private:
+  std::unique_ptr<Child> server_;
+  std::string name_;
+  Display* display_ = nullptr;
+};
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;  // position on the root window
+};
+
+// The mapped top-level window titled exactly `title`; none when there is none.
+std::optional<Window> findWindow(Display* x, const std::string& title);
+Geometry geometryOf(Display* x, Window window);
+// Asks the window to close the way a window manager does (WM_DELETE_WINDOW).
+void requestClose(Display* x, Window window);
+// How many pixels of the window's rectangle (x, y, w, h) differ from `rgb`; -1 when the
+// pixels cannot be read.
+int pixelsOtherThan(Display* x, Window window, int left, int top, int width, int height,
+                    unsigned long rgb);
+// The window's _NET_WM_ICON as width and height of its first image; none when unset.
+std::optional<std::pair<long, long>> iconSize(Display* x, Window window);
+
+}  // namespace pellora::e2e

@@ -5,9 +5,11 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "app/config/game_config.h"
 #include "game/map/map_geometry.h"
+#include "game/map/map_sprites.h"
 #include "gfx/canvas.h"
 #include "gfx/picture.h"
 #include "gfx/text.h"
@@ -27,7 +29,19 @@ struct MapScene {
   double time = 0;  // clock seconds, for the current node's pulse
 };
 
-// Draws the scene over the whole view, in the canvas' logical pixels.
-void paintMap(gfx::Canvas& canvas, gfx::TextEngine& text, const MapScene& scene);
+// One dot of the dotted path: the middle of a 2 px dash and the direction of its segment.
+struct PathDot {
+  gfx::Point at;
+  double angle = 0;  // radians, 0 to π: a dot looks the same both ways
+};
+// The dots of a dotted line through `points`: a dash every 18 px along the whole line from its
+// start, as a dashed stroke lays them, continuing across the corners.
+[[nodiscard]] std::vector<PathDot> pathDots(std::span<const gfx::Point> points);
+
+// Draws the scene over the whole view, in the canvas' logical pixels. Pieces that look the same
+// from frame to frame come from `sprites` when the canvas' transform is a plain scale; the
+// current node, which pulses, and the world names are drawn afresh.
+void paintMap(gfx::Canvas& canvas, gfx::TextEngine& text, SpriteCache& sprites,
+              const MapScene& scene);
 
 }  // namespace pellora::map

@@ -72,7 +72,7 @@ void WorldMap::drawMap(gfx::Canvas& canvas, gfx::TextEngine& text, double dt, do
     const SaveRecord& save = host_.progress();
     scene.starsOf = [&save](int n) { return save.starsOf(n); };
   }
-  paintMap(canvas, text, scene);
+  paintMap(canvas, text, sprites_, scene);
 }
 
 }  // namespace pellora::map

@@ -13,6 +13,7 @@
 #include "app/config/game_config.h"
 #include "game/map/map_geometry.h"
 #include "game/map/map_scroll.h"
+#include "game/map/map_sprites.h"
 #include "game/progress/save_record.h"
 #include "gfx/canvas.h"
 #include "gfx/picture.h"
@@ -72,6 +73,7 @@ class WorldMap {
   MapHost host_;
   MapView view_;
   MapScroll scroll_;
+  SpriteCache sprites_;
 };
 
 }  // namespace pellora::map

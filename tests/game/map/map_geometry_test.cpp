@@ -130,6 +130,7 @@ TEST(MapGeometry, ReferenceLevelIsTheNodeNearestTheMiddleHalvesUp) {
       {0, 800, 4},      // (0 + 400 - 160) / 92 = 2.61 -> 3, level 4
       {81.9, 800, 4},   // 3.499
       {82, 800, 5},     // exactly 3.5 rounds up
+      {0, 780, 4},      // exactly 2.5 rounds up too, not to the even 2
       {0, 504, 2},      // (252 - 160) / 92 = 1.0
       {0, 320, 1},      // 0 -> level 1
       {0, 200, 1},      // below level 1: still level 1

@@ -1,0 +1,280 @@
+// Headless renders of the world map onto Cairo image surfaces: each look at a new player's top
+// and deep into the game, written as PNGs under map-renders/ and checked at pixels that must
+// hold whatever the art looks like.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/asset_store.h"
+#include "game/map/node_painter.h"
+#include "game/map/world_map.h"
+#include "gfx/picture_cache.h"
+
+namespace pellora::map {
+namespace {
+
+using gfx::Color;
+
+constexpr MapView kView{1100, 800};
+
+// Stars 3, 1, 2, 3, 1, 2, ... for levels 1 to top - 1.
+std::string starsUpTo(int top) {
+  std::string stars;
+  for (int n = 1; n < top; ++n)
+    stars.push_back("312"[n % 3]);
+  return stars;
+}
+
+bool near(Color a, Color b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+::testing::AssertionResult pixelNear(gfx::Canvas& canvas, double x, double y, Color want,
+                                     int tolerance = 4) {
+  const Color got = canvas.pixelAt(static_cast<int>(x), static_cast<int>(y));
+  if (near(got, want, tolerance)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.toHex()
+                                       << ", wanted about " << want.toHex();
+}
+
+// The smallest box holding every pixel where two same-sized canvases differ; none when equal.
+std::optional<gfx::Rect> differingBox(gfx::Canvas& a, gfx::Canvas& b) {
+  cairo_surface_flush(a.surface());
+  cairo_surface_flush(b.surface());
+  const unsigned char* pa = cairo_image_surface_get_data(a.surface());
+  const unsigned char* pb = cairo_image_surface_get_data(b.surface());
+  const int stride = cairo_image_surface_get_stride(a.surface());
+  int left = a.pixelWidth(), right = -1, top = a.pixelHeight(), bottom = -1;
+  for (int y = 0; y < a.pixelHeight(); ++y)
+    for (int x = 0; x < a.pixelWidth(); ++x) {
+      const int at = y * stride + x * 4;
+      if (std::equal(pa + at, pa + at + 4, pb + at)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  if (right < 0) return std::nullopt;
+  return gfx::Rect{double(left), double(top), double(right - left + 1), double(bottom - top + 1)};
+}
+
+Color mid(std::array<Color, 2> gradient) {
+  return gradient[0].mixed(gradient[1], 0.5);
+}
+
+class MapRender : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directories("map-renders"); }
+
+  // One frame of the map of `look` focused on `top`, at clock time 0 (the pulse at rest).
+  // `stretch` > 1 scales the height a little more than the width.
+  gfx::Canvas render(const Look& look, int top, double ratio = 1,
+                     std::span<const World> worlds = gameConfig().worlds, double stretch = 1) {
+    save_.top = top;
+    save_.stars = starsUpTo(top);
+    MapHost host;
+    host.progress = [this]() -> const SaveRecord& { return save_; };
+    host.seed = look.seed;
+    host.worlds = worlds;
+    host.prop = prop_;
+    WorldMap map{std::move(host)};
+    map.setView(kView);
+    map.focusLevel(top);
+    offset_ = map.offset();
+    gfx::Canvas canvas = gfx::Canvas::image(static_cast<int>(kView.width * ratio),
+                                            static_cast<int>(kView.height * ratio));
+    canvas.scale(ratio, ratio * stretch);
+    EXPECT_TRUE(map.frame(canvas, *text_, 0.0));
+    return canvas;
+  }
+
+  std::unique_ptr<gfx::TextEngine> text_ = gfx::TextEngine::create(embeddedAssets());
+  gfx::PictureCache pictures_{embeddedAssets()};
+  std::function<gfx::Picture(std::string_view)> prop_ = [this](std::string_view name) {
+    return pictures_.get("art/map/" + std::string(name) + ".webp");
+  };
+  SaveRecord save_ = SaveRecord::defaults(boosters());
+  double offset_ = 0;
+};
+
+TEST_F(MapRender, EveryLookAtTopOneAndTop57) {
+  for (const Look& look : gameConfig().variants) {
+    for (int top : {1, 57}) {
+      gfx::Canvas canvas = render(look, top);
+      const std::string name = std::string(look.id) + "-top" + std::to_string(top);
+      EXPECT_TRUE(canvas.writePng("map-renders/" + name + ".png")) << name;
+
+      const World& world =
+          worldOf(referenceLevel(offset_, kView.height), look.seed, gameConfig().worlds);
+      // The sky of the world in view, top to bottom, at the left edge where nothing stands.
+      EXPECT_TRUE(pixelNear(canvas, 4, 0, Color::hex(world.sky[0]))) << name;
+      EXPECT_TRUE(pixelNear(canvas, 4, 799, Color::hex(world.sky[1]))) << name;
+
+      // The current level: gold, at 0.55 of the height or 160 px above the bottom.
+      const double y = nodeY(top, kView.height, offset_);
+      EXPECT_DOUBLE_EQ(y, top == 1 ? 640 : 440) << name;
+      const double x = nodeX(top, kView.width);
+      EXPECT_TRUE(pixelNear(canvas, x - 16, y, mid(nodeColors(top, top)))) << name;
+      // The next level is locked and grey.
+      EXPECT_TRUE(pixelNear(canvas, nodeX(top + 1, 1100) - 16, nodeY(top + 1, 800, offset_),
+                            mid(nodeColors(top + 1, top))))
+          << name;
+    }
+  }
+}
+
+TEST_F(MapRender, FinishedLevelsShowTheirStarsAndTenthLevelsArePink) {
+  // Focused on 51, the finished levels 48 to 50 stand below it, with 3, 1 and 2 stars.
+  gfx::Canvas canvas = render(gameConfig().variants[0], 51);
+  canvas.writePng("map-renders/sort-top51.png");
+  const Color gold = Color::hex("#ffd23a");
+  for (int n : {48, 49, 50}) {
+    const double x = nodeX(n, 1100);
+    const double y = nodeY(n, 800, offset_);
+    const double r = nodeRadius(n, 51, 0);
+    EXPECT_TRUE(pixelNear(canvas, x - 16, y, mid(nodeColors(n, 51)))) << n;
+    const int stars = save_.starsOf(n);
+    for (int i = 0; i < 3; ++i) {
+      const double sx = x + (i - 1) * 16;
+      const double sy = y + r + 4 - (i == 1 ? 4 : 0);
+      EXPECT_EQ(near(canvas.pixelAt(static_cast<int>(sx), static_cast<int>(sy)), gold, 6),
+                i < stars)
+          << "level " << n << " star " << i << " of " << stars;
+    }
+  }
+  // 15 % larger: 28 px left of its centre the tenth level shows its white ring, while level 49
+  // ends 2 px before.
+  auto ringAt28 = [&](int n) {
+    const Color c = canvas.pixelAt(static_cast<int>(nodeX(n, 1100) - 28),
+                                   static_cast<int>(nodeY(n, 800, offset_)));
+    return c.r > 220 && c.g > 220 && c.b > 220;
+  };
+  EXPECT_TRUE(ringAt28(50));
+  EXPECT_FALSE(ringAt28(49));
+}
+
+TEST_F(MapRender, TheWorldsNameStandsUnderTheFirstLevelOfEveryBlock) {
+  struct Case {
+    int look;
+    int top;
+    int level;  // the only first level of a block in view
+    std::string_view name;
+  };
+  const Case cases[] = {
+      {1, 1, 1, "Night Village"},
+      {0, 57, 61, "Royal Castle"},
+      {2, 57, 61, "Green Meadow"},
+      {0, 21, 21, "Snow Peaks"},
+  };
+  for (const Case& c : cases) {
+    const Look& look = gameConfig().variants[static_cast<std::size_t>(c.look)];
+    ASSERT_EQ(worldOf(c.level, look.seed, gameConfig().worlds).name, c.name);
+    // The same worlds without names: the two renders differ only where the name is written.
+    std::vector<World> unnamed(gameConfig().worlds.begin(), gameConfig().worlds.end());
+    for (World& w : unnamed)
+      w.name = "";
+    gfx::Canvas named = render(look, c.top);
+    gfx::Canvas bare = render(look, c.top, 1, unnamed);
+    const auto box = differingBox(named, bare);
+    ASSERT_TRUE(box.has_value()) << c.name;
+    const double y = nodeY(c.level, 800, offset_) + 62;
+    EXPECT_NEAR(box->center().x, 550, 2) << c.name;
+    EXPECT_NEAR(box->center().y, y, 4) << c.name;
+    EXPECT_GT(box->width, 80) << c.name;
+    EXPECT_LT(box->width, 160) << c.name;
+    EXPECT_LT(box->height, 24) << c.name;
+  }
+}
+
+TEST_F(MapRender, FramesDrawOnlyByTheRedrawRuleAndCarryTheFling) {
+  save_.top = 30;
+  MapHost host;
+  host.progress = [this]() -> const SaveRecord& { return save_; };
+  WorldMap map{std::move(host)};
+  map.setView(kView);
+  map.focusLevel(30);
+  gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
+  EXPECT_TRUE(map.frame(canvas, *text_, 10.0));    // the first frame always draws
+  EXPECT_FALSE(map.frame(canvas, *text_, 10.03));  // nothing moved
+  EXPECT_TRUE(map.frame(canvas, *text_, 10.07));   // the pulse is due
+  map.pointerDown(500, 300, 9.98);
+  map.pointerUp(500, 500, 10.08);  // +800 px/s
+  const double start = map.offset();
+  double previous = start;
+  for (double now = 10.086; now < 11.08; now += 0.016) {
+    EXPECT_TRUE(map.frame(canvas, *text_, now));
+    EXPECT_GT(map.offset(), previous);
+    previous = map.offset();
+  }
+  // One second of a decay to 4 %: 800 (1 - 0.04) / ln 25 = 239 px; steps of 16 ms add a few.
+  EXPECT_NEAR(map.offset() - start, 244, 8);
+}
+
+TEST_F(MapRender, PropsStandInTheirBoxesAndMissingOnesAreLeftOut) {
+  gfx::Canvas solid = gfx::Canvas::image(40, 80);
+  solid.clear(Color::rgb(255, 0, 255));
+  const gfx::Picture magenta = solid.toPicture();
+  // Only the first prop of each world has loaded.
+  prop_ = [&](std::string_view name) {
+    for (const World& w : gameConfig().worlds)
+      if (name == w.props[0]) return magenta;
+    return gfx::Picture{};
+  };
+  const Look& look = gameConfig().variants[0];  // Autumn Woods: 6 props, index 7n mod 6 = n mod 6
+  gfx::Canvas canvas = render(look, 1);
+  canvas.writePng("map-renders/props-placement.png");
+  for (int n = 1; n <= 8; ++n) {
+    const PropBox box = propBox(n, nodeX(n, 1100), nodeY(n, 800, offset_), 40, 80);
+    const double cx = box.x + box.width / 2;
+    const double cy = box.y + box.height / 2;
+    const bool loaded = propIndex(n, 6) == 0;
+    EXPECT_EQ(near(canvas.pixelAt(static_cast<int>(cx), static_cast<int>(cy)),
+                   Color::rgb(255, 0, 255), 2),
+              loaded)
+        << "level " << n;
+  }
+}
+
+TEST_F(MapRender, CachedPiecesLookLikeThePiecesDrawnInPlace) {
+  // A transform that is not quite a plain scale makes the map draw every piece in place.
+  for (const Look& look : gameConfig().variants) {
+    gfx::Canvas cached = render(look, 23);
+    gfx::Canvas drawn = render(look, 23, 1, gameConfig().worlds, 1 + 1e-12);
+    cairo_surface_flush(cached.surface());
+    cairo_surface_flush(drawn.surface());
+    const unsigned char* a = cairo_image_surface_get_data(cached.surface());
+    const unsigned char* b = cairo_image_surface_get_data(drawn.surface());
+    const int stride = cairo_image_surface_get_stride(cached.surface());
+    std::size_t apart = 0;  // pixels with a channel more than 12 levels off
+    for (int y = 0; y < cached.pixelHeight(); ++y)
+      for (int x = 0; x < cached.pixelWidth(); ++x) {
+        const std::size_t at = std::size_t(y) * stride + std::size_t(x) * 4;
+        int most = 0;
+        for (int k = 0; k < 4; ++k)
+          most = std::max(most, std::abs(a[at + k] - b[at + k]));
+        apart += most > 12;
+      }
+    // Sprites stand up to half a pixel off, which shows only along some edges.
+    const double share = double(apart) / (cached.pixelWidth() * cached.pixelHeight());
+    // Measured: about 0.5 % here; dots laid half a period off reach 1 %.
+    EXPECT_LT(share, 0.008) << look.id;
+  }
+}
+
+TEST_F(MapRender, AtRatioTwoTheSameMapFillsTwiceThePixels) {
+  gfx::Canvas canvas = render(gameConfig().variants[2], 57, 2);
+  EXPECT_EQ(canvas.pixelWidth(), 2200);
+  EXPECT_EQ(canvas.pixelHeight(), 1600);
+  canvas.writePng("map-renders/potion-top57-ratio2.png");
+  const double x = nodeX(57, 1100);
+  EXPECT_TRUE(pixelNear(canvas, 2 * (x - 16), 2 * 440, mid(nodeColors(57, 57))));
+}
+
+}  // namespace
+}  // namespace pellora::map

@@ -1,0 +1,76 @@
+#include "game/map/node_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace pellora::map {
+namespace {
+
+using gfx::Color;
+
+TEST(NodePainter, StateSizeAndColoursFollowTheTopAndTheTenthLevels) {
+  const std::array<Color, 2> gold{Color::hex("#ffe27a"), Color::hex("#f39a1e")};
+  const std::array<Color, 2> pink{Color::hex("#ff8ad8"), Color::hex("#c2187a")};
+  const std::array<Color, 2> blue{Color::hex("#7fd3ff"), Color::hex("#2a78d6")};
+  const std::array<Color, 2> grey{Color::hex("#8b93a7"), Color::hex("#4b5266")};
+  constexpr double pi = std::numbers::pi;
+  struct Case {
+    int n, top;
+    double t;  // clock seconds: the pulse is 2 sin(4 t)
+    NodeState state;
+    double radius;
+    std::array<Color, 2> colors;
+  };
+  const Case cases[] = {
+      {1, 1, 0, NodeState::current, 30, gold},
+      {1, 1, pi / 8, NodeState::current, 32, gold},      // the pulse at its widest
+      {1, 1, 3 * pi / 8, NodeState::current, 28, gold},  // and at its narrowest
+      {9, 10, pi / 8, NodeState::finished, 26, blue},    // only the current level pulses
+      {10, 11, 0, NodeState::finished, 26 * 1.15, pink},
+      {10, 10, 0, NodeState::current, 30 * 1.15, gold},  // a current tenth level stays gold
+      {10, 10, pi / 8, NodeState::current, 32 * 1.15, gold},
+      {10, 5, 0, NodeState::locked, 26 * 1.15, grey},
+      {11, 10, 0, NodeState::locked, 26, grey},
+      {120, 300, 0, NodeState::finished, 26 * 1.15, pink},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nodeState(c.n, c.top), c.state) << c.n << " of " << c.top;
+    EXPECT_NEAR(nodeRadius(c.n, c.top, c.t), c.radius, 1e-9) << c.n << " of " << c.top;
+    EXPECT_EQ(nodeColors(c.n, c.top), c.colors) << c.n << " of " << c.top;
+  }
+}
+
+TEST(NodePainter, NumbersFrom100OnAreSmaller) {
+  struct Case {
+    int n;
+    double size;
+  };
+  const Case cases[] = {{1, 20}, {99, 20}, {100, 17}, {1234, 17}};
+  for (const Case& c : cases)
+    EXPECT_EQ(numberSize(c.n), c.size) << c.n;
+}
+
+TEST(NodePainter, StarsAreGoldUpToTheLevelsCount) {
+  for (int gold = 0; gold <= 3; ++gold) {
+    gfx::Canvas canvas = gfx::Canvas::image(80, 40);
+    canvas.clear(Color::white());
+    paintStars(canvas, 40, 24, gold);
+    for (int i = 0; i < 3; ++i) {
+      // Each star's centre: 16 px apart, the middle one 4 px higher.
+      const Color c = canvas.pixelAt(40 + (i - 1) * 16, i == 1 ? 20 : 24);
+      const bool isGold = c == Color::hex("#ffd23a");
+      EXPECT_EQ(isGold, i < gold) << gold << " stars, star " << i << " is " << c.toHex();
+      if (!isGold) {
+        EXPECT_LT(c.r, 200) << "a dark star";
+      }
+    }
+    // The points reach 8 px out (the outline's mitre a little further): straight up from the
+    // middle star's centre, 7 px is inked and 12 px is not.
+    EXPECT_LT(canvas.pixelAt(40, 13).r, 250) << gold;
+    EXPECT_EQ(canvas.pixelAt(40, 8).toHex(), "#ffffff") << gold;
+  }
+}
+
+}  // namespace
+}  // namespace pellora::map

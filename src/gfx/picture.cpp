@@ -13,8 +13,10 @@
 namespace pellora::gfx {
 namespace {
 
-cairo_surface_t* newImage(int width, int height) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+// Opaque pictures are kept without alpha: Cairo then copies their pixels instead of blending.
+cairo_surface_t* newImage(int width, int height, bool opaque = false) {
+  cairo_surface_t* s =
+      cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return nullptr;
@@ -59,10 +61,11 @@ Picture Picture::decode(std::string_view bytes) {
 
 Picture Picture::decodeWebp(std::string_view bytes) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  int width = 0, height = 0;
-  if (!WebPGetInfo(data, bytes.size(), &width, &height)) return {};
+  WebPBitstreamFeatures features;
+  if (WebPGetFeatures(data, bytes.size(), &features) != VP8_STATUS_OK) return {};
+  const int width = features.width, height = features.height;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return {};
-  cairo_surface_t* surface = newImage(width, height);
+  cairo_surface_t* surface = newImage(width, height, !features.has_alpha);
   if (!surface) return {};
 
   // Cairo's ARGB32 is a native-endian 32-bit word: B, G, R, A in memory on little-endian
@@ -93,8 +96,9 @@ Picture Picture::decodePng(std::string_view bytes) {
     cairo_surface_destroy(png);
     return {};
   }
-  if (cairo_image_surface_get_format(png) == CAIRO_FORMAT_ARGB32) return Picture(png);
-  // Grey or opaque PNGs come in other formats; the canvas expects ARGB32 throughout.
+  const cairo_format_t format = cairo_image_surface_get_format(png);
+  if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) return Picture(png);
+  // Other formats (a mask-only PNG) become ARGB32, which the rest of the layer expects.
   cairo_surface_t* argb =
       newImage(cairo_image_surface_get_width(png), cairo_image_surface_get_height(png));
   if (argb) {
@@ -209,7 +213,8 @@ Picture Picture::scaled(double sx, double sy, double sw, double sh, int width, i
       return Picture(cairo_surface_reference(copies.front().surface));
     }
   }
-  cairo_surface_t* out = newImage(width, height);
+  cairo_surface_t* out =
+      newImage(width, height, cairo_image_surface_get_format(native()) == CAIRO_FORMAT_RGB24);
   if (!out) return {};
   // A part on whole pixels (a sprite) is sampled on its own; a part with fractional edges
   // (the showing part of a backdrop) blends with the pixels beside it, as the whole would.
@@ -261,7 +266,8 @@ Color Picture::pixelAt(int x, int y) const {
       cairo_image_surface_get_data(native()) + y * cairo_image_surface_get_stride(native());
   std::uint32_t word;
   std::memcpy(&word, row + 4 * x, 4);
-  const unsigned alpha = word >> 24;
+  const bool opaque = cairo_image_surface_get_format(native()) == CAIRO_FORMAT_RGB24;
+  const unsigned alpha = opaque ? 255 : word >> 24;
   if (alpha == 0) return Color::transparent();
   auto channel = [alpha](unsigned v) { return static_cast<int>((v * 255 + alpha / 2) / alpha); };
   return Color::rgb(channel((word >> 16) & 255), channel((word >> 8) & 255), channel(word & 255),

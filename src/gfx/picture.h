@@ -13,7 +13,8 @@
 
 namespace pellora::gfx {
 
-// Premultiplied ARGB32 pixels in a Cairo image surface. Copies share the pixels.
+// Premultiplied ARGB32 pixels in a Cairo image surface (RGB24 when the picture is opaque, so
+// drawing it copies rather than blends). Copies share the pixels.
 class Picture {
  public:
   Picture() = default;  // empty

@@ -138,6 +138,13 @@ TEST_F(FixturePictures, DecodesOnceAndAcceptsRelativeSpellings) {
   EXPECT_EQ(first.width(), 2);
   EXPECT_TRUE(near(first.pixelAt(1, 0), Color::rgb(0, 255, 0)));
   EXPECT_EQ(&cache.get("./art/quad.webp"), &first);
+  // Opaque, so drawn under an alpha it still blends with what lies beneath.
+  Canvas c = Canvas::image(40, 40);
+  c.clear(Color::black());
+  c.setGlobalAlpha(0.5);
+  c.drawPicture(first, {0, 0, 40, 40});
+  EXPECT_TRUE(near(c.pixelAt(5, 5), Color::rgb(128, 0, 0)));
+  EXPECT_TRUE(near(c.pixelAt(35, 35), Color::rgb(128, 128, 128)));
   EXPECT_EQ(&cache.get("art/quad.webp"), &first);
   EXPECT_EQ(cache.size(), 1u);
 }

@@ -24,6 +24,29 @@ cairo_surface_t* newImage(int width, int height, bool opaque = false) {
   return s;
 }
 
+// Many pictures carry an alpha channel that is opaque everywhere; those are kept as RGB24.
+cairo_surface_t* withoutUnusedAlpha(cairo_surface_t* surface) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t word;
+      std::memcpy(&word, row + 4 * x, 4);
+      if ((word >> 24) != 255) return surface;
+    }
+  }
+  cairo_surface_t* opaque = newImage(width, height, true);
+  if (!opaque) return surface;
+  std::memcpy(cairo_image_surface_get_data(opaque), data,
+              static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+  cairo_surface_mark_dirty(opaque);
+  cairo_surface_destroy(surface);
+  return opaque;
+}
+
 struct ReadCursor {
   std::string_view bytes;
   std::size_t at = 0;
@@ -86,7 +109,7 @@ Picture Picture::decodeWebp(std::string_view bytes) {
     return {};
   }
   cairo_surface_mark_dirty(surface);
-  return Picture(surface);
+  return Picture(features.has_alpha ? withoutUnusedAlpha(surface) : surface);
 }
 
 Picture Picture::decodePng(std::string_view bytes) {

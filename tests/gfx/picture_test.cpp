@@ -51,6 +51,20 @@ TEST(Picture, DecodesWebpKeepingColoursAndAlpha) {
   EXPECT_TRUE(near(p.pixelAt(3, 0), Color::transparent()));  // outside
 }
 
+TEST(Picture, OpaqueWebpIsKeptWithoutAlpha) {
+  const std::uint8_t rgba[] = {10, 20, 30, 255, 200, 100, 50, 255};
+  std::uint8_t* out = nullptr;
+  const std::size_t size = WebPEncodeLosslessRGBA(rgba, 2, 1, 8, &out);
+  const Picture p = Picture::decode(std::string(reinterpret_cast<const char*>(out), size));
+  WebPFree(out);
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(cairo_image_surface_get_format(p.native()), CAIRO_FORMAT_RGB24);  // drawn by copying
+  EXPECT_TRUE(near(p.pixelAt(0, 0), Color::rgb(10, 20, 30)));
+  EXPECT_TRUE(near(p.pixelAt(1, 0), Color::rgb(200, 100, 50)));
+  EXPECT_EQ(cairo_image_surface_get_format(Picture::decode(losslessWebp()).native()),
+            CAIRO_FORMAT_ARGB32);
+}
+
 TEST(Picture, DecodesPng) {
   Canvas source = Canvas::image(4, 2);
   source.fillRect({0, 0, 2, 2}, Color::rgb(10, 200, 30));

@@ -31,8 +31,8 @@ using PiecePainter = std::function<void(gfx::Canvas&)>;
 
 class SpriteCache {
  public:
-  // Keeps at most about this many sprites between frames.
-  static constexpr std::size_t kKeep = 160;
+  // Keeps at most about this many sprites between frames; a map frame uses about 70.
+  static constexpr std::size_t kKeep = 96;
 
   // The sprite of `key` made at `ratio` device pixels per logical pixel; none when it has not
   // been made. A new ratio drops every sprite.

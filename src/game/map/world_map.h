@@ -26,7 +26,8 @@ struct MapHost {
   std::function<const SaveRecord&()> progress;
   int seed = 0;  // the look's seed: the world of levels 1 to 20
   std::span<const World> worlds = gameConfig().worlds;
-  // The prop picture of a name ("art/map/{name}.webp"); empty while not loaded. None: no props.
+  // The prop picture of a name ("art/map/{name}.webp"); empty while not loaded. Once loaded, a
+  // name must keep giving the same picture (the map keeps copies). None: no props.
   std::function<gfx::Picture(std::string_view name)> prop;
   std::function<bool()> cardOpen;              // none: no card is ever open
   std::function<bool()> onMap;                 // mode is "map"; none: always

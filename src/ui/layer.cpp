@@ -108,6 +108,7 @@ void Layer::setVisible(bool visible) {
   visible_ = visible;
   press_ = {};
   drag_.reset();
+  held_ = false;
   touched();
 }
 

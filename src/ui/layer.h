@@ -197,6 +197,7 @@ class Layer {
   double caretSince_ = 0;
   Press press_;
   std::optional<Drag> drag_;
+  bool held_ = false;  // the layer took the pointer's press: its moves and release are ours
 
   bool damaged_ = true;  // changed as a whole since the last draw
   mutable bool drewMoving_ = false;

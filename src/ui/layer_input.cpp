@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "ui/affine.h"
 #include "ui/layer.h"
@@ -133,6 +134,7 @@ bool Layer::pointerDown(Point p) {
   const Hit hit = pick(p);
   press_ = {};
   drag_.reset();
+  held_ = hit.element != nullptr;
   if (!hit.element) {
     // A press elsewhere (the board, the map) takes the focus away.
     if (focus_ || selection_) touched();
@@ -157,7 +159,7 @@ bool Layer::pointerDown(Point p) {
 }
 
 bool Layer::pointerMove(Point p) {
-  if (!press_.id && !drag_) return false;
+  if (!held_) return false;
   if (drag_) {
     const double dy = p.y - drag_->startY;
     if (!drag_->moved && std::abs(dy) > kDragSlop) {
@@ -183,7 +185,7 @@ bool Layer::pointerMove(Point p) {
 }
 
 bool Layer::pointerUp(Point p) {
-  const bool captured = press_.id != 0 || drag_.has_value();
+  const bool captured = std::exchange(held_, false);
   std::optional<Action> fire;
   if (press_.id && press_.down) {
     const Element* e = byId(press_.id);

@@ -259,6 +259,21 @@ enum class PictureFit { Stretch, Contain };
 // Placement outside the flow, against the parent's border box; negative values reach out.
 struct Anchors {
   std::optional<double> left, top, right, bottom;
+
+  [[nodiscard]] static Anchors topLeft(double top, double left) {
+    return {left, top, std::nullopt, std::nullopt};
+  }
+  [[nodiscard]] static Anchors topRight(double top, double right) {
+    return {std::nullopt, top, right, std::nullopt};
+  }
+  [[nodiscard]] static Anchors bottomLeft(double bottom, double left) {
+    return {left, std::nullopt, std::nullopt, bottom};
+  }
+  [[nodiscard]] static Anchors bottomRight(double bottom, double right) {
+    return {std::nullopt, std::nullopt, right, bottom};
+  }
+  // All four edges `inset` inside the parent's: the child covers it.
+  [[nodiscard]] static Anchors fill(double inset = 0) { return {inset, inset, inset, inset}; }
   constexpr bool operator==(const Anchors&) const = default;
 };
 

@@ -117,15 +117,18 @@ std::vector<TubeDraw> BoardController::tubeDraws() const {
   std::vector<TubeDraw> draws;
   draws.reserve(count);
   for (int k = 0; k < count; ++k) {
-    TubeDraw d{k, places_.pos[k], 0, tubes[k], done_.contains(k), std::nullopt, 0};
+    TubeDraw d{k, places_.pos[k], 0, tubes[k], done_.contains(k), std::nullopt, 0, true};
     if (k == sel() && !anim_) d.at.y -= 0.7 * tw;
-    if (shake_ && shake_->i == k)
+    if (shake_ && shake_->i == k) {
       d.at.x += std::sin(50 * shake_->t) * 5 * (1 - shake_->t / kShakeSeconds);
+      d.still = false;
+    }
     if (anim_ && k == anim_->a && anim_->b < count) {
       const gfx::Point target = places_.pos[anim_->b];
       const SourcePose pose = sourcePose(p, d.at, places_.pos[k].x, target, tw, th);
       d.at = pose.at;
       d.angle = pose.angle;
+      d.still = false;
       for (int i = 0; i < moved && !d.units.empty(); ++i)
         d.units.pop();
       if (streamShows(p)) {
@@ -147,11 +150,7 @@ void BoardController::frame(gfx::Canvas& canvas, double dt) {
   const gfx::Picture scene = host_.scene ? host_.scene() : gfx::Picture{};
   painter_->paintBackground(canvas, size_.W, size_.H, host_.bg, scene);
 
-  const TubeLook look{places_.tw, places_.th, host_.colors, balls_, imgs_};
-  for (const TubeDraw& d : tubeDraws()) {
-    if (d.stream) BoardPainter::paintStream(canvas, *d.stream, paletteColor(d.streamColor));
-    paintTube(canvas, look, d.at, d.angle, d.units, d.golden);
-  }
+  painter_->paintTubes(canvas, {places_.tw, places_.th, host_.colors, balls_, imgs_}, tubeDraws());
 
   advancePour(dt);
   if (shake_) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "board/board_host.h"
+#include "board/board_painter.h"
 #include "board/effects.h"
 #include "board/pour_timeline.h"
 #include "board/tube_layout.h"
@@ -35,8 +36,6 @@ namespace gfx {
 class TextEngine;
 }
 
-class BoardPainter;
-
 inline constexpr double kShakeSeconds = 0.3;
 inline constexpr int kMostTubes = 16;  // the extra-tube booster stops here
 inline constexpr int kBonusDelayMs = 700;
@@ -45,18 +44,6 @@ inline constexpr std::string_view kStuckWord = "No moves left: undo or add a tub
 struct Shake {
   int i = 0;     // the shaken tube
   double t = 0;  // seconds since it began
-};
-
-// One tube as a frame draws it: where, how turned, with which units; and the stream poured
-// from it, drawn just before it.
-struct TubeDraw {
-  int k = 0;
-  gfx::Point at;  // bottom centre
-  double angle = 0;
-  Tube units;
-  bool golden = false;
-  std::optional<StreamLine> stream;
-  Colour streamColor = 0;
 };
 
 class BoardController {

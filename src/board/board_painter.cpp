@@ -1,6 +1,7 @@
 #include "board/board_painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gfx/text.h"
 
@@ -20,8 +21,10 @@ void BoardPainter::paintBackgroundAfresh(gfx::Canvas& canvas, double W, double H
 void BoardPainter::paintBackground(gfx::Canvas& canvas, double W, double H,
                                    std::array<gfx::Color, 2> bg, const gfx::Picture& scene) {
   const gfx::Transform m = canvas.transform();
-  // Only an unturned transform maps the cached pixels one to one; anything else paints afresh.
-  if (m.b != 0 || m.c != 0 || canvas.globalAlpha() < 1) {
+  // Only an unturned, unflipped transform maps the cached pixels one to one, and only an opaque
+  // gradient may replace what lies under it; anything else paints afresh.
+  if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0 || canvas.globalAlpha() < 1 || bg[0].a < 1 ||
+      bg[1].a < 1) {
     paintBackgroundAfresh(canvas, W, H, bg, scene);
     return;
   }
@@ -33,11 +36,46 @@ void BoardPainter::paintBackground(gfx::Canvas& canvas, double W, double H,
     cached_ = layer.toPicture();
     cachedKey_ = key;
   }
-  gfx::CanvasSave saved(canvas);
-  canvas.resetTransform();
-  canvas.drawPicture(
-      cached_, {0, 0, static_cast<double>(key.pixelWidth), static_cast<double>(key.pixelHeight)},
-      gfx::PictureQuality::Fast);
+  copyBackground(canvas, m.apply({0, 0}), m.apply({W, H}));
+}
+
+void BoardPainter::copyBackground(gfx::Canvas& canvas, gfx::Point from, gfx::Point to) const {
+  // The cache has the surface's size and lines up with it pixel for pixel. Inside the board's whole
+  // pixels the cached background is opaque, so replacing those pixels equals laying it over them,
+  // and costs less. Everywhere else on the surface (the partly covered pixels at the board's edges,
+  // a backdrop reaching past them) it is laid over.
+  const double x0 = std::ceil(from.x), y0 = std::ceil(from.y);
+  const double x1 = std::floor(to.x), y1 = std::floor(to.y);
+  cairo_t* cr = canvas.native();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  cairo_set_source_surface(cr, cached_.native(), 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_rectangle(cr, x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_rectangle(cr, 0, 0, cached_.width(), cached_.height());
+  cairo_rectangle(cr, x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void BoardPainter::paintTubes(gfx::Canvas& canvas, const TubeLook& look,
+                              std::span<const TubeDraw> tubes) {
+  sprites_.beginFrame();
+  for (const TubeDraw& d : tubes) {
+    if (d.stream) {
+      const gfx::Color colour =
+          d.streamColor < look.palette.size() ? look.palette[d.streamColor] : gfx::Color::white();
+      paintStream(canvas, *d.stream, colour);
+    }
+    if (d.still && d.angle == 0)
+      sprites_.paint(canvas, look, d.at, d.units, d.golden);
+    else
+      paintTube(canvas, look, d.at, d.angle, d.units, d.golden);
+  }
 }
 
 void BoardPainter::paintStream(gfx::Canvas& canvas, const StreamLine& line, gfx::Color colour) {

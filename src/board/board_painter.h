@@ -14,6 +14,8 @@
 #include "board/pour_timeline.h"
 #include "board/tube_layout.h"
 #include "board/tube_painter.h"
+#include "board/tube_sprites.h"
+#include "core/tube.h"
 #include "gfx/canvas.h"
 #include "gfx/color.h"
 #include "gfx/picture.h"
@@ -26,6 +28,19 @@ class TextEngine;
 
 inline constexpr gfx::Color kWordFill = gfx::Color::rgb(0xff, 0xe4, 0x8a);
 inline constexpr gfx::Color kWordOutline = gfx::Color::rgb(40, 10, 60, 0.75);
+
+// One tube as a frame draws it: where, how turned, with which units; and the stream poured
+// from it, drawn just before it.
+struct TubeDraw {
+  int k = 0;
+  gfx::Point at;  // bottom centre
+  double angle = 0;
+  Tube units;
+  bool golden = false;
+  std::optional<StreamLine> stream;
+  Colour streamColor = 0;
+  bool still = true;  // neither shaking nor pouring: it may come from a sprite
+};
 
 // Where the backdrop goes: S by S, S the larger of W and 0.62 H, its top 0.3 H - 0.6 S.
 [[nodiscard]] gfx::Rect backdropPlace(double W, double H);
@@ -41,6 +56,8 @@ class BoardPainter {
   // The same, painted without the cache.
   static void paintBackgroundAfresh(gfx::Canvas& canvas, double W, double H,
                                     std::array<gfx::Color, 2> bg, const gfx::Picture& scene);
+  // The tubes in order, each after its stream; still, unturned tubes come from sprites.
+  void paintTubes(gfx::Canvas& canvas, const TubeLook& look, std::span<const TubeDraw> tubes);
   // A pour's stream: a straight line in the poured colour.
   static void paintStream(gfx::Canvas& canvas, const StreamLine& line, gfx::Color colour);
   // A 6 by 6 square centred on the spark, at its opacity.
@@ -58,7 +75,11 @@ class BoardPainter {
     bool operator==(const SceneKey&) const = default;
   };
 
+  // Copies the cached background into the surface rectangle `from` to `to` (surface pixels).
+  void copyBackground(gfx::Canvas& canvas, gfx::Point from, gfx::Point to) const;
+
   gfx::TextEngine* text_ = nullptr;
+  TubeSprites sprites_;
   SceneKey cachedKey_;
   gfx::Picture cached_;  // the background at the surface's resolution, for cachedKey_
 };

@@ -249,27 +249,47 @@ TEST(BoardRender, CachedBackgroundEqualsAFreshOne) {
   const Look& look = *findLook("sort");
   const gfx::Picture scene = art.pictures.get("/art/sort/scene.webp");
   const std::array<gfx::Color, 2> bg{gfx::Color::hex(look.bg[0]), gfx::Color::hex(look.bg[1])};
-  for (const double ratio : {1.0, 1.5, 2.0}) {
-    SCOPED_TRACE(ratio);
-    const int pw = static_cast<int>(std::lround(500 * ratio));
-    const int ph = static_cast<int>(std::lround(420 * ratio));
-    gfx::Canvas cached = gfx::Canvas::image(pw, ph);
-    gfx::Canvas fresh = gfx::Canvas::image(pw, ph);
-    cached.scale(ratio, ratio);
-    fresh.scale(ratio, ratio);
+  const gfx::Color under = gfx::Color::rgb(255, 0, 255);
+  struct Case {
+    double ratio;
+    double W, H;
+    gfx::Point shift;  // a translation before the scale
+  };
+  const Case cases[] = {
+      {1, 500, 420, {0, 0}},
+      {2, 500, 420, {0, 0}},
+      {1.5, 501, 421, {0, 0}},  // the board ends within a surface pixel
+      {1, 480, 400, {10.5, 7.25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ratio " << c.ratio << ", " << c.W << " by " << c.H);
+    const int pw = 520 * 2;
+    const int ph = 440 * 2;
+    const auto start = [&] {
+      gfx::Canvas canvas = gfx::Canvas::image(pw, ph);
+      canvas.clear(under);
+      canvas.translate(c.shift.x, c.shift.y);
+      canvas.scale(c.ratio, c.ratio);
+      return canvas;
+    };
+    gfx::Canvas cached = start();
+    gfx::Canvas fresh = start();
     BoardPainter painter(nullptr);
-    painter.paintBackground(cached, 500, 420, bg, scene);  // makes the cache
-    cached.clear(gfx::Color::black());
-    painter.paintBackground(cached, 500, 420, bg, scene);  // uses it
-    BoardPainter::paintBackgroundAfresh(fresh, 500, 420, bg, scene);
+    painter.paintBackground(cached, c.W, c.H, bg, scene);  // makes the cache
+    cached.clear(under);
+    painter.paintBackground(cached, c.W, c.H, bg, scene);  // uses it
+    BoardPainter::paintBackgroundAfresh(fresh, c.W, c.H, bg, scene);
     int worst = 0;
-    for (int y = 0; y < ph; y += 3)
-      for (int x = 0; x < pw; x += 3) {
+    for (int y = 0; y < ph; y += 1)
+      for (int x = 0; x < pw; x += (y % 7 == 0 ? 1 : 5)) {
         const gfx::Color a = cached.pixelAt(x, y);
         const gfx::Color b = fresh.pixelAt(x, y);
         worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
       }
     EXPECT_LE(worst, 1);
+    // Beyond the board the surface is left as it was.
+    const gfx::Color outside = cached.pixelAt(pw - 1, ph - 1);
+    EXPECT_EQ(outside.toHex(), under.toHex());
   }
 }
 

@@ -72,6 +72,14 @@ std::optional<int> Child::waitExit(std::chrono::milliseconds limit) {
   return status_;
 }
 
+int Child::wait() {
+  if (!status_ && pid_ > 0) {
+    int status = 0;
+    if (::waitpid(pid_, &status, 0) == pid_) status_ = status;
+  }
+  return status_.value_or(-1);
+}
+
 std::string Child::errorText() {
   std::string text;
   if (errorFd_ < 0) return text;

@@ -33,6 +33,8 @@ class Child {
   [[nodiscard]] pid_t pid() const { return pid_; }
   // The raw wait status once it ended within `limit`; none while it still runs.
   std::optional<int> waitExit(std::chrono::milliseconds limit);
+  // Blocks until the child ends; its raw wait status.
+  int wait();
   [[nodiscard]] std::string errorText();  // after it ended
 
  private:

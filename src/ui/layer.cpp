@@ -58,8 +58,12 @@ Layer::~Layer() = default;
 void Layer::setRoot(Element root) {
   // What elements with a transition showed just before, and which keyed ones had appeared.
   std::unordered_map<std::uint64_t, Snapshot> before;
-  for (const Element* e : animated_)
-    if (e->transition()) before[e->placed().id] = {frameOf(*e), colourOf(*e)};
+  for (const Element* e : animated_) {
+    if (!e->transition()) continue;
+    std::optional<Color> shown = colourOf(*e);
+    if (!shown) shown = solidColour(*e);
+    before[e->placed().id] = {frameOf(*e), shown};
+  }
   auto appeared = std::move(appeared_);
 
   root_ = std::move(root);
@@ -126,11 +130,22 @@ void Layer::relayout() {
     layoutTree(*root_, viewport_, &kit_.shaper(), salt_);
     reindex(*root_);
   }
-  // State of elements that are gone goes with them.
-  std::erase_if(edits_, [&](const auto& kv) { return !index_.contains(kv.first); });
-  std::erase_if(scrolls_, [&](const auto& kv) { return !index_.contains(kv.first); });
-  if (focus_ && !index_.contains(*focus_)) focus_.reset();
-  if (selection_ && !index_.contains(*selection_)) selection_.reset();
+  // State of elements that are gone goes with them, also when another kind of element
+  // now stands in their place.
+  auto gone = [&](std::uint64_t id, auto keeps) {
+    const Element* e = byId(id);
+    return !e || !keeps(*e);
+  };
+  std::erase_if(edits_, [&](const auto& kv) {
+    return gone(kv.first, [](const Element& e) { return e.kind() == Kind::Field; });
+  });
+  std::erase_if(scrolls_, [&](const auto& kv) {
+    return gone(kv.first, [](const Element& e) { return e.style.scroll; });
+  });
+  if (focus_ && gone(*focus_, [](const Element& e) { return e.kind() == Kind::Field; }))
+    focus_.reset();
+  if (selection_ && gone(*selection_, [](const Element& e) { return e.selectable(); }))
+    selection_.reset();
   if (press_.id && !index_.contains(press_.id)) press_ = {};
   for (auto& [id, offset] : scrolls_) {
     Element& e = *index_.at(id);

@@ -154,6 +154,7 @@ class Layer {
     const Element* element = nullptr;
     Transform toLayer;                  // from the element's own coordinates
     const Element* scroller = nullptr;  // the nearest scrolling element holding it
+    bool over = false;                  // the point is over the element or something inside it
   };
   [[nodiscard]] Hit pick(Point p) const;
   [[nodiscard]] Hit pickIn(const Element& e, const Transform& parentToLayer, Point p) const;

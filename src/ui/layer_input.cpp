@@ -69,10 +69,19 @@ std::optional<Point> Layer::centreOf(const Element& e) const {
 bool Layer::over(std::uint64_t id, Point p) const {
   const Element* e = byId(id);
   const std::optional<Transform> t = e ? transformOf(id) : std::nullopt;
-  const std::optional<Transform> inv = t ? inverted(*t) : std::nullopt;
-  if (!inv) return false;
-  const Rect frame = frameOf(*e);
-  return Rect{0, 0, frame.width, frame.height}.contains(inv->apply(p));
+  if (!t) return false;
+  // Over the element's box or over anything inside it that reaches out of it.
+  const std::function<bool(const Element&, const Transform&)> covers =
+      [&](const Element& x, const Transform& toLayer) {
+        const Rect frame = frameOf(x);
+        const std::optional<Transform> inv = inverted(toLayer);
+        if (inv && Rect{0, 0, frame.width, frame.height}.contains(inv->apply(p))) return true;
+        if (x.style.scroll || x.style.clipChildren) return false;
+        return std::ranges::any_of(x.children(), [&](const Element& k) {
+          return covers(k, compose(toLayer, toParent(frameOf(k), k.style.offset, poseOf(k))));
+        });
+      };
+  return covers(*e, *t);
 }
 
 Layer::Hit Layer::pickIn(const Element& e, const Transform& parentToLayer, Point p) const {
@@ -81,18 +90,22 @@ Layer::Hit Layer::pickIn(const Element& e, const Transform& parentToLayer, Point
   const std::optional<Transform> inv = inverted(t);
   if (!inv) return {};
   const bool inside = Rect{0, 0, frame.width, frame.height}.contains(inv->apply(p));
+  bool overChild = false;
   if (inside || !(e.style.scroll || e.style.clipChildren)) {
     const double scrollY = e.placed().scrollY;
     const Transform inner = scrollY != 0 ? compose(t, translation(0, -scrollY)) : t;
     for (auto k = e.children().rbegin(); k != e.children().rend(); ++k) {
       Hit h = pickIn(*k, inner, p);
-      if (!h.element) continue;
-      if (!h.scroller && e.style.scroll) h.scroller = &e;
-      return h;
+      if (h.element) {
+        if (!h.scroller && e.style.scroll) h.scroller = &e;
+        return h;
+      }
+      overChild = overChild || h.over;
     }
   }
-  if (inside && e.takesInput()) return {&e, t, e.style.scroll ? &e : nullptr};
-  return {};
+  // A press on a part of a button (its label, a badge reaching out of it) presses the button.
+  if ((inside || overChild) && e.takesInput()) return {&e, t, e.style.scroll ? &e : nullptr, true};
+  return {nullptr, t, nullptr, inside || overChild};
 }
 
 Layer::Hit Layer::pick(Point p) const {

@@ -1,5 +1,6 @@
 #include "board/board_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <utility>
@@ -44,7 +45,9 @@ BoardController::BoardController(Level level, BoardHost host, bool balls, BoardS
 BoardController::~BoardController() = default;
 
 void BoardController::layout(double W, double H, double top, double bottom) {
-  size_ = {W, H, top, bottom};
+  // Sizes come from the window; anything but a finite size counts as none.
+  const auto size = [](double v) { return std::isfinite(v) ? std::max(0.0, v) : 0.0; };
+  size_ = {size(W), size(H), size(top), size(bottom)};
   places_ = placeTubes(static_cast<int>(session_.tubes().size()), balls_, size_);
 }
 
@@ -147,6 +150,7 @@ std::vector<TubeDraw> BoardController::tubeDraws() const {
 // ---- The frame ----
 
 void BoardController::frame(gfx::Canvas& canvas, double dt) {
+  if (!std::isfinite(dt) || dt < 0) dt = 0;  // time never runs backwards or away
   const gfx::Picture scene = host_.scene ? host_.scene() : gfx::Picture{};
   painter_->paintBackground(canvas, size_.W, size_.H, host_.bg, scene);
 

@@ -13,8 +13,9 @@ TubeLayout placeTubes(int count, bool balls, const BoardFrame& frame) {
   const double rowWidth = std::min(frame.W - 20, 620.0);
   const double freeHeight = frame.H - frame.top - frame.bottom - 40;
   double tw = std::min(rowWidth / perRow * 0.62, 64.0);
-  const double th = std::min(tw * 3.6, freeHeight / rows * 0.78);
-  tw = std::min(tw, th / 3.2);
+  // A window too small for any tube leaves them all without size (never drawn, never hit).
+  const double th = std::max(0.0, std::min(tw * 3.6, freeHeight / rows * 0.78));
+  tw = std::max(0.0, std::min(tw, th / 3.2));
   const double rowHeight = freeHeight / rows;
   const double pitch = rowWidth / perRow;
 

@@ -64,6 +64,7 @@ void paintTube(gfx::Canvas& canvas, const TubeLook& look, gfx::Point at, double 
                const Tube& units, bool golden) {
   const double w = look.tw;
   const double h = look.th;
+  if (!(w > 0) || !(h > 0)) return;
   const double c = unitHeight(w, h);
   gfx::CanvasSave turned(canvas);
   canvas.translate(at.x, at.y);

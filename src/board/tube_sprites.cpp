@@ -14,6 +14,9 @@ constexpr std::size_t kMostSprites = 40;
 // the edge pixels of anti-aliasing, in logical pixels.
 constexpr double kMargin = 6;
 
+// A sprite larger than this on either side is not worth keeping; such a tube paints afresh.
+constexpr double kLargestSprite = 1024;
+
 }  // namespace
 
 void TubeSprites::paint(gfx::Canvas& canvas, const TubeLook& look, gfx::Point at, const Tube& units,
@@ -23,13 +26,20 @@ void TubeSprites::paint(gfx::Canvas& canvas, const TubeLook& look, gfx::Point at
     paintTube(canvas, look, at, 0, units, golden);
     return;
   }
+  const gfx::Point device = m.apply(at);
+  const double spriteWidth = m.a * (look.tw + 2 * kMargin);
+  const double spriteHeight = m.d * (look.th + 2 * kMargin);
+  if (!std::isfinite(device.x) || !std::isfinite(device.y) || !(look.tw > 0) || !(look.th > 0) ||
+      !(spriteWidth < kLargestSprite) || !(spriteHeight < kLargestSprite)) {
+    paintTube(canvas, look, at, 0, units, golden);
+    return;
+  }
   const Shared shared{look.tw,          look.th,   m.a, m.d, look.palette.data(),
                       look.imgs.data(), look.balls};
   if (!(shared == shared_)) {
     sprites_.clear();
     shared_ = shared;
   }
-  const gfx::Point device = m.apply(at);
   const double px = std::floor(device.x);
   const double py = std::floor(device.y);
   const Key key{units, golden, device.x - px, device.y - py};

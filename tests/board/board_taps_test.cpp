@@ -1,6 +1,7 @@
 // The tap state machine: selections, refusals with a shake, pours, and taps that are ignored.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,49 @@ TEST(BoardTaps, ASelectionWhoseTubeIsGoneCountsAsNone) {
   EXPECT_EQ(b.log.sounds.size(), sounds);
   b.tap(0);  // and a fresh tap selects as if nothing was selected
   EXPECT_EQ(b.board.sel(), 0);
+}
+
+TEST(BoardTaps, OddSizesAndPlacesNeverBreakTheBoard) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double W, H, top, bottom;
+  };
+  const Case cases[] = {
+      {"nothing", 0, 0, 0, 0},
+      {"negative", -100, -50, -1, -1},
+      {"bands taller than the window", 400, 300, 134, 84},
+      {"not a number", nan, 720, nan, 84},
+      {"infinite", inf, inf, 134, -inf},
+  };
+  auto canvas = gfx::Canvas::image(64, 64);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board b(mixedLevel());
+    b.board.layout(c.W, c.H, c.top, c.bottom);
+    EXPECT_GE(b.board.places().tw, 0);
+    EXPECT_GE(b.board.places().th, 0);
+    for (const gfx::Point p : {gfx::Point{nan, nan}, gfx::Point{inf, -inf}, gfx::Point{0, 0}}) {
+      b.board.pointer("down", p.x, p.y);
+      b.board.frame(canvas, 0.05);
+    }
+    EXPECT_TRUE(b.board.boost("tube"));
+  }
+}
+
+TEST(BoardTaps, OddFrameTimesDoNotStopAPour) {
+  auto canvas = gfx::Canvas::image(8, 8);
+  Board b(mixedLevel());
+  b.tap(0);
+  b.tap(3);
+  for (const double dt :
+       {std::numeric_limits<double>::quiet_NaN(), -1.0, std::numeric_limits<double>::infinity()})
+    b.board.frame(canvas, dt);
+  ASSERT_TRUE(b.board.busy());
+  EXPECT_EQ(b.board.anim()->t, 0);
+  testing::finishPour(b.board, canvas);
+  EXPECT_FALSE(b.board.busy());
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ class WorldMap {
   // Pointer down, in either mode. Unlocks the sound; then, unless a card is open, starts a drag
   // and stops any fling. True when the map took the press: the caller captures the pointer.
   bool pointerDown(double x, double y, double now);
-  // Pointer move: follows an ongoing drag on the map.
+  // Pointer move: follows an ongoing drag on the map. Pass moves only while the pointer is
+  // pressed (captured): a press during play leaves a drag start that only a release on the map
+  // ends, and hovering must not scroll the map.
   void pointerMove(double x, double y);
   // Pointer up on the map: ends a drag as a fling, or as a tap that opens the card of the
   // unlocked level hit or plays "nope" for a locked one.

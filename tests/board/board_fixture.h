@@ -107,16 +107,56 @@ inline void tapTube(BoardController& board, int k) {
   board.pointer("down", p.x, p.y);
 }
 
-// Frames of dt until `seconds` of frame time have passed.
-inline void runFor(BoardController& board, gfx::Canvas& canvas, double seconds, double dt = 0.05) {
-  for (double t = 0; t < seconds - 1e-9; t += dt)
-    board.frame(canvas, dt);
-}
-
 // Frames until the pour animation is over (at most 2 s).
 inline void finishPour(BoardController& board, gfx::Canvas& canvas) {
   for (int i = 0; i < 40 && board.busy(); ++i)
     board.frame(canvas, 0.05);
 }
+
+inline constexpr int kSpace = -1;  // a tap on empty space, above every tube
+
+// A Water board in a 1280 by 720 window with the shell's bands, a recording host and timers on
+// virtual time. Frames go to a tiny canvas: what is drawn is checked by the render tests.
+struct TestBoard {
+  HostLog log;
+  FakeTimers timers;
+  std::unique_ptr<BoardController> board;
+  gfx::Canvas canvas = gfx::Canvas::image(8, 8);
+
+  explicit TestBoard(Level level, std::string separator = ",") {
+    BoardServices services = testServices();
+    services.setTimeout = timers.adapter();
+    services.thousandsSeparator = [separator] { return separator; };
+    board = std::make_unique<BoardController>(std::move(level), recordingHost(log), false,
+                                              std::move(services));
+    board->layout(1280, 720, 134, 84);
+  }
+  BoardController* operator->() { return board.get(); }
+  BoardController& operator*() { return *board; }
+
+  void tap(int k) {
+    if (k == kSpace)
+      board->pointer("down", 640, 40);
+    else
+      tapTube(*board, k);
+  }
+  void startPour(int a, int b) {
+    tap(a);
+    tap(b);
+  }
+  void pour(int a, int b) {
+    startPour(a, b);
+    finishPour(*board, canvas);
+  }
+  // Frames of 0.05 s and one shorter one, to land exactly on `seconds` from now.
+  void runTo(double seconds) {
+    double t = 0;
+    while (t + 0.05 <= seconds + 1e-12) {
+      board->frame(canvas, 0.05);
+      t += 0.05;
+    }
+    if (seconds - t > 1e-12) board->frame(canvas, seconds - t);
+  }
+};
 
 }  // namespace pellora::testing

@@ -11,34 +11,9 @@
 namespace pellora {
 namespace {
 
-using testing::HostLog;
 using testing::levelOf;
-using testing::recordingHost;
 using testing::tapTube;
-
-struct Board {
-  HostLog log;
-  BoardController board;
-  gfx::Canvas canvas = gfx::Canvas::image(8, 8);
-
-  explicit Board(Level level)
-      : board(std::move(level), recordingHost(log), false, testing::testServices()) {
-    board.layout(1280, 720, 134, 84);
-  }
-  void pour(int a, int b) {
-    tapTube(board, a);
-    tapTube(board, b);
-  }
-  // Frames of 0.05 s and one shorter one, to land exactly on `seconds`.
-  void runTo(double seconds) {
-    double t = 0;
-    while (t + 0.05 <= seconds + 1e-12) {
-      board.frame(canvas, 0.05);
-      t += 0.05;
-    }
-    if (seconds - t > 1e-12) board.frame(canvas, seconds - t);
-  }
-};
+using testing::TestBoard;
 
 // 0 needs one more unit, which sits on top of tube 1.
 Level almostDone() {
@@ -46,26 +21,25 @@ Level almostDone() {
 }
 
 TEST(BoardFrame, SelectedTubeIsLiftedAndAShakeWobbles) {
-  Board b(levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2));
-  const double tw = b.board.places().tw;
-  tapTube(b.board, 0);
-  std::vector<TubeDraw> draws = b.board.tubeDraws();
+  TestBoard b(levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2));
+  const double tw = b->places().tw;
+  tapTube(*b, 0);
+  std::vector<TubeDraw> draws = b->tubeDraws();
   ASSERT_EQ(draws.size(), 4u);
-  EXPECT_DOUBLE_EQ(draws[0].at.y, b.board.places().pos[0].y - 0.7 * tw);
-  EXPECT_DOUBLE_EQ(draws[1].at.y, b.board.places().pos[1].y);
+  EXPECT_DOUBLE_EQ(draws[0].at.y, b->places().pos[0].y - 0.7 * tw);
+  EXPECT_DOUBLE_EQ(draws[1].at.y, b->places().pos[1].y);
 
-  tapTube(b.board, 1);  // refused: 1 shakes and is selected
+  tapTube(*b, 1);  // refused: 1 shakes and is selected
   b.runTo(0.1);
-  draws = b.board.tubeDraws();
-  const double t = b.board.shake()->t;
+  draws = b->tubeDraws();
+  const double t = b->shake()->t;
   EXPECT_NEAR(t, 0.1, 1e-12);
-  EXPECT_NEAR(draws[1].at.x - b.board.places().pos[1].x, std::sin(50 * t) * 5 * (1 - t / 0.3),
-              1e-9);
-  EXPECT_DOUBLE_EQ(draws[1].at.y, b.board.places().pos[1].y - 0.7 * tw);
+  EXPECT_NEAR(draws[1].at.x - b->places().pos[1].x, std::sin(50 * t) * 5 * (1 - t / 0.3), 1e-9);
+  EXPECT_DOUBLE_EQ(draws[1].at.y, b->places().pos[1].y - 0.7 * tw);
   b.runTo(0.2);  // 0.3 exactly: still shaking
-  EXPECT_TRUE(b.board.shake());
+  EXPECT_TRUE(b->shake());
   b.runTo(0.01);
-  EXPECT_FALSE(b.board.shake());
+  EXPECT_FALSE(b->shake());
 }
 
 TEST(BoardFrame, TwoUnitsLeaveAndArriveAtTheirTimes) {
@@ -83,11 +57,11 @@ TEST(BoardFrame, TwoUnitsLeaveAndArriveAtTheirTimes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "t " << c.t);
-    Board b(levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2));
-    b.pour(1, 3);
+    TestBoard b(levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2));
+    b.startPour(1, 3);
     b.runTo(c.t);
-    ASSERT_TRUE(b.board.busy());
-    const std::vector<TubeDraw> draws = b.board.tubeDraws();
+    ASSERT_TRUE(b->busy());
+    const std::vector<TubeDraw> draws = b->tubeDraws();
     EXPECT_EQ(draws[1].units.size(), c.inSource);
     EXPECT_EQ(draws[3].units.size(), c.inTarget);
     for (int i = 0; i < draws[3].units.size(); ++i)
@@ -100,11 +74,11 @@ TEST(BoardFrame, TwoUnitsLeaveAndArriveAtTheirTimes) {
 }
 
 TEST(BoardFrame, PouringTubeFliesTiltsAndIsNotLifted) {
-  Board b(levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2));
-  b.pour(0, 2);    // tube 0 to the empty tube on its right
-  b.runTo(0.375);  // p = 0.5
-  const std::vector<TubeDraw> draws = b.board.tubeDraws();
-  const TubeLayout& places = b.board.places();
+  TestBoard b(levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2));
+  b.startPour(0, 2);  // tube 0 to the empty tube on its right
+  b.runTo(0.375);     // p = 0.5
+  const std::vector<TubeDraw> draws = b->tubeDraws();
+  const TubeLayout& places = b->places();
   EXPECT_NEAR(draws[0].at.x, places.pos[2].x + 0.9 * places.tw, 1e-9);
   EXPECT_NEAR(draws[0].at.y, places.pos[2].y - 0.55 * places.th, 1e-9);
   EXPECT_NEAR(draws[0].angle, -1.15, 1e-9);
@@ -113,44 +87,44 @@ TEST(BoardFrame, PouringTubeFliesTiltsAndIsNotLifted) {
 }
 
 TEST(BoardFrame, LastFrameOfAPourShowsTheSessionsTubes) {
-  Board b(levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2));
-  b.pour(0, 2);
+  TestBoard b(levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2));
+  b.startPour(0, 2);
   b.runTo(0.74);
-  ASSERT_TRUE(b.board.busy());
-  const std::vector<TubeDraw> draws = b.board.tubeDraws();
+  ASSERT_TRUE(b->busy());
+  const std::vector<TubeDraw> draws = b->tubeDraws();
   for (std::size_t k = 0; k < draws.size(); ++k)
-    EXPECT_EQ(draws[k].units, b.board.session().tubes()[k]) << "tube " << k;
+    EXPECT_EQ(draws[k].units, b->session().tubes()[k]) << "tube " << k;
 }
 
 TEST(BoardEndOfPour, CompletedTubeTurnsGoldOnceWithSparks) {
-  Board b(almostDone());
-  b.pour(1, 0);
+  TestBoard b(almostDone());
+  b.startPour(1, 0);
   b.runTo(0.7);
-  EXPECT_TRUE(b.board.busy());
-  EXPECT_TRUE(b.board.done().empty());
+  EXPECT_TRUE(b->busy());
+  EXPECT_TRUE(b->done().empty());
   EXPECT_EQ(b.log.changed, 0);
   b.runTo(0.05);  // t reaches 0.75
-  EXPECT_FALSE(b.board.busy());
-  EXPECT_EQ(b.board.done(), (std::set<int>{0}));
+  EXPECT_FALSE(b->busy());
+  EXPECT_EQ(b->done(), (std::set<int>{0}));
   EXPECT_EQ(b.log.soundNames(), (std::vector<std::string>{"swap", "pop", "make"}));
   EXPECT_EQ(b.log.changed, 1);
-  ASSERT_EQ(b.board.sparks().size(), 16u);
+  ASSERT_EQ(b->sparks().size(), 16u);
   // Born at the top centre of the target's resting place, then moved once in the same frame.
-  const gfx::Point rest = b.board.places().pos[0];
+  const gfx::Point rest = b->places().pos[0];
   const gfx::Color poured = gfx::Color::hex("#ff4d5e");
-  for (const Spark& s : b.board.sparks()) {
+  for (const Spark& s : b->sparks()) {
     EXPECT_NEAR(s.life, 0.05, 1e-12);
     EXPECT_NEAR(s.x - s.vx * 0.05, rest.x, 1e-9);
-    EXPECT_NEAR(s.y - (s.vy - 25) * 0.05, rest.y - b.board.places().th, 1e-9);
+    EXPECT_NEAR(s.y - (s.vy - 25) * 0.05, rest.y - b->places().th, 1e-9);
     EXPECT_EQ(s.col, poured);
   }
-  EXPECT_TRUE(b.board.words().empty());  // an empty tube is left: not stuck
+  EXPECT_TRUE(b->words().empty());  // an empty tube is left: not stuck
 
-  b.pour(2, 3);  // completes nothing
+  b.startPour(2, 3);  // completes nothing
   b.runTo(0.75);
-  EXPECT_EQ(b.board.done(), (std::set<int>{0}));
+  EXPECT_EQ(b->done(), (std::set<int>{0}));
   EXPECT_EQ(b.log.changed, 2);
-  EXPECT_TRUE(b.board.sparks().empty());  // 0.8 s old: gone
+  EXPECT_TRUE(b->sparks().empty());  // 0.8 s old: gone
   std::vector<std::string> expected{"swap", "pop", "make", "swap", "pop"};
   EXPECT_EQ(b.log.soundNames(), expected);
 }
@@ -163,40 +137,40 @@ TEST(BoardEndOfPour, StuckWordOnlyWhileMovesRemain) {
   for (const Case c : {Case{5, true}, Case{1, false}}) {
     SCOPED_TRACE(c.moves);
     // After 2 into 3 no legal pour is left.
-    Board b(levelOf({{0, 1, 0, 2}, {1, 2, 2, 2}, {0, 1}, {0, 1}}, 3, c.moves));
-    b.pour(2, 3);
+    TestBoard b(levelOf({{0, 1, 0, 2}, {1, 2, 2, 2}, {0, 1}, {0, 1}}, 3, c.moves));
+    b.startPour(2, 3);
     b.runTo(0.75);
-    ASSERT_TRUE(b.board.session().stuck());
-    ASSERT_FALSE(b.board.won());
+    ASSERT_TRUE(b->session().stuck());
+    ASSERT_FALSE(b->won());
     if (!c.word) {
-      EXPECT_TRUE(b.board.words().empty());
+      EXPECT_TRUE(b->words().empty());
       continue;
     }
-    ASSERT_EQ(b.board.words().size(), 1u);
-    EXPECT_EQ(b.board.words()[0].text, "No moves left: undo or add a tube");
-    EXPECT_FALSE(b.board.words()[0].big);
-    EXPECT_NEAR(b.board.words()[0].t, 0.05, 1e-12);  // advanced in the frame it was born
+    ASSERT_EQ(b->words().size(), 1u);
+    EXPECT_EQ(b->words()[0].text, "No moves left: undo or add a tube");
+    EXPECT_FALSE(b->words()[0].big);
+    EXPECT_NEAR(b->words()[0].t, 0.05, 1e-12);  // advanced in the frame it was born
     b.runTo(1.1);
-    EXPECT_EQ(b.board.words().size(), 1u);
+    EXPECT_EQ(b->words().size(), 1u);
     b.runTo(0.05);
-    EXPECT_TRUE(b.board.words().empty());
+    EXPECT_TRUE(b->words().empty());
   }
 }
 
 TEST(BoardEndOfPour, TheWinningPourIsCelebratedAndNotStuck) {
-  Board b(almostDone());
-  b.pour(1, 0);
+  TestBoard b(almostDone());
+  b.startPour(1, 0);
   b.runTo(0.75);
-  b.pour(2, 3);
+  b.startPour(2, 3);
   b.runTo(0.75);
-  b.pour(1, 3);
+  b.startPour(1, 3);
   b.runTo(0.75);
-  EXPECT_TRUE(b.board.won());
-  EXPECT_EQ(b.board.done(), (std::set<int>{0, 3}));
-  EXPECT_EQ(b.board.sparks().size(), 16u);
-  EXPECT_TRUE(b.board.words().empty());
-  EXPECT_EQ(b.board.score(), 1000 + 27 * 100);
-  EXPECT_EQ(b.board.stars(), 3);
+  EXPECT_TRUE(b->won());
+  EXPECT_EQ(b->done(), (std::set<int>{0, 3}));
+  EXPECT_EQ(b->sparks().size(), 16u);
+  EXPECT_TRUE(b->words().empty());
+  EXPECT_EQ(b->score(), 1000 + 27 * 100);
+  EXPECT_EQ(b->stars(), 3);
   EXPECT_EQ(b.log.changed, 3);
 }
 

@@ -35,6 +35,7 @@ void BoardPainter::paintBackground(gfx::Canvas& canvas, double W, double H,
     paintBackgroundAfresh(layer, W, H, bg, scene);
     cached_ = layer.toPicture();
     cachedKey_ = key;
+    cachedScene_ = scene;
   }
   copyBackground(canvas, m.apply({0, 0}), m.apply({W, H}));
 }

@@ -71,7 +71,7 @@ class BoardPainter {
     gfx::Transform transform;
     double W = 0, H = 0;
     std::array<gfx::Color, 2> bg{};
-    cairo_surface_t* scene = nullptr;  // identity of the backdrop picture
+    cairo_surface_t* scene = nullptr;  // identity of the backdrop picture (kept in cachedScene_)
     bool operator==(const SceneKey&) const = default;
   };
 
@@ -81,7 +81,8 @@ class BoardPainter {
   gfx::TextEngine* text_ = nullptr;
   TubeSprites sprites_;
   SceneKey cachedKey_;
-  gfx::Picture cached_;  // the background at the surface's resolution, for cachedKey_
+  gfx::Picture cached_;       // the background at the surface's resolution, for cachedKey_
+  gfx::Picture cachedScene_;  // held, so no other picture can come to have its identity
 };
 
 }  // namespace pellora

@@ -261,6 +261,7 @@ TEST(BoardRender, CachedBackgroundEqualsAFreshOne) {
       {1.5, 501, 421, {0, 0}},  // the board ends within a surface pixel
       {1, 480, 400, {10.5, 7.25}},
   };
+  BoardPainter painter(nullptr);  // one painter throughout: each case must repaint its cache
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "ratio " << c.ratio << ", " << c.W << " by " << c.H);
     const int pw = 520 * 2;
@@ -274,7 +275,6 @@ TEST(BoardRender, CachedBackgroundEqualsAFreshOne) {
     };
     gfx::Canvas cached = start();
     gfx::Canvas fresh = start();
-    BoardPainter painter(nullptr);
     painter.paintBackground(cached, c.W, c.H, bg, scene);  // makes the cache
     cached.clear(under);
     painter.paintBackground(cached, c.W, c.H, bg, scene);  // uses it

@@ -22,6 +22,13 @@ double nonZero(double s) {
   return std::abs(s) < kTiny ? (s < 0 ? -kTiny : kTiny) : s;
 }
 
+cairo_t* newContext(cairo_surface_t* surface) {
+  cairo_t* cr = cairo_create(surface);
+  // Curves flattened to within a quarter pixel: invisible, and fewer segments to fill.
+  cairo_set_tolerance(cr, 0.25);
+  return cr;
+}
+
 cairo_fill_rule_t cairoRule(FillRule rule) {
   return rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
 }
@@ -50,7 +57,7 @@ bool usableDash(const std::vector<double>& dash) {
 
 }  // namespace
 
-Canvas::Canvas(cairo_surface_t* surface) : cr_(cairo_create(surface)) {
+Canvas::Canvas(cairo_surface_t* surface) : cr_(newContext(surface)) {
   alphaStack_.reserve(16);
 }
 
@@ -92,7 +99,7 @@ int Canvas::pixelHeight() const {
 void Canvas::recover() {
   if (cairo_status(cr_) == CAIRO_STATUS_SUCCESS) return;
   // A context in error draws nothing ever again; start a fresh one on the same surface.
-  cairo_t* fresh = cairo_create(surface());
+  cairo_t* fresh = newContext(surface());
   cairo_destroy(cr_);
   cr_ = fresh;
   alpha_ = 1;

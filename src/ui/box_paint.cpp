@@ -17,10 +17,11 @@ void setColour(cairo_t* cr, Color c, double alpha) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a * alpha);
 }
 
-// A mask's resolution for a blur: full scale for small blurs, less for large ones.
+// A mask's resolution for a blur: full scale for small blurs, a whole fraction of it for
+// large ones (so that the mask's padding stays whole device pixels).
 double maskScale(double sigma, double scale) {
-  const double deviceSigma = sigma * scale;
-  return deviceSigma > kMaxMaskSigma ? scale * kMaxMaskSigma / deviceSigma : scale;
+  const double factor = std::max(1.0, std::ceil(sigma * scale / kMaxMaskSigma));
+  return scale / factor;
 }
 
 cairo_surface_t* newMask(int w, int h) {
@@ -90,41 +91,73 @@ void setPaint(cairo_t* cr, const gfx::Paint& paint) {
 
 // ---- ShadowCache ----
 
+namespace {
+
+std::size_t maskBytes(cairo_surface_t* s) {
+  return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+         static_cast<std::size_t>(cairo_image_surface_get_height(s));
+}
+
+// A blurred mask made at a lower resolution `low`, drawn up to `scale` (a whole multiple).
+cairo_surface_t* scaledUp(cairo_surface_t* small, double low, double scale) {
+  const int factor = static_cast<int>(std::lround(scale / low));
+  if (factor <= 1) return small;
+  cairo_surface_t* big = newMask(cairo_image_surface_get_width(small) * factor,
+                                 cairo_image_surface_get_height(small) * factor);
+  scaleUp(small, factor, big);
+  cairo_surface_destroy(small);
+  return big;
+}
+
+// Draws the rounded box (at `box` in mask pixels) with an operator: CLEAR cuts it out,
+// DEST_IN keeps only what lies inside it.
+void applyBox(cairo_surface_t* mask, Rect box, CornerRadii radii, cairo_operator_t op) {
+  cairo_t* cr = cairo_create(mask);
+  cairo_set_operator(cr, op);
+  roundRectPath(cr, box, radii);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+}
+
+CornerRadii scaled(CornerRadii r, double s) {
+  return {r.topLeft * s, r.topRight * s, r.bottomRight * s, r.bottomLeft * s};
+}
+
+}  // namespace
+
 ShadowCache::~ShadowCache() {
   for (auto& [key, entry] : masks_)
     cairo_surface_destroy(entry.mask.surface);
 }
 
+const ShadowCache::Mask* ShadowCache::find(const Key& key) {
+  const auto it = masks_.find(key);
+  if (it == masks_.end()) return nullptr;
+  it->second.used = ++clock_;
+  return &it->second.mask;
+}
+
 const ShadowCache::Mask& ShadowCache::remember(const Key& key, Mask mask) {
-  if (masks_.size() >= capacity_) {
+  const std::size_t size = maskBytes(mask.surface);
+  while (!masks_.empty() && bytes_ + size > budget_) {
     auto oldest =
         std::ranges::min_element(masks_, {}, [](const auto& kv) { return kv.second.used; });
+    bytes_ -= maskBytes(oldest->second.mask.surface);
     cairo_surface_destroy(oldest->second.mask.surface);
     masks_.erase(oldest);
   }
   ++made_;
+  bytes_ += size;
   return masks_.emplace(key, Entry{mask, ++clock_}).first->second.mask;
 }
 
-const ShadowCache::Mask& ShadowCache::outer(Size box, CornerRadii radii, double spread, double blur,
-                                            double scale) {
-  const Key key{0,
-                box.width,
-                box.height,
-                radii.topLeft,
-                radii.topRight,
-                radii.bottomRight,
-                radii.bottomLeft,
-                spread,
-                blur,
-                scale,
-                0,
-                0,
-                0};
-  if (auto it = masks_.find(key); it != masks_.end()) {
-    it->second.used = ++clock_;
-    return it->second.mask;
-  }
+const ShadowCache::Mask& ShadowCache::outer(Size box, CornerRadii radii, double dx, double dy,
+                                            double spread, double blur, double scale) {
+  const Key key{
+      0,  box.width, box.height, radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft,
+      dx, dy,        spread,     blur,          scale};
+  if (const Mask* m = find(key)) return *m;
   const double sigma = blur / 2;
   const double s = maskScale(sigma, scale);
   const int pad = static_cast<int>(std::ceil(3 * sigma * s)) + 1;
@@ -139,28 +172,20 @@ const ShadowCache::Mask& ShadowCache::outer(Size box, CornerRadii radii, double 
   cairo_fill(cr);
   cairo_destroy(cr);
   blurSurface(mask, sigma * s);
-  return remember(key, Mask{mask, {-pad / s, -pad / s}, s});
+  mask = scaledUp(mask, s, scale);
+  // The mask's top left, from the box's: the shape's corner less the padding.
+  const Point origin{dx - spread - pad / s, dy - spread - pad / s};
+  applyBox(mask, {-origin.x * scale, -origin.y * scale, box.width * scale, box.height * scale},
+           scaled(radii, scale), CAIRO_OPERATOR_CLEAR);
+  return remember(key, Mask{mask, origin, scale});
 }
 
 const ShadowCache::Mask& ShadowCache::inset(Size box, CornerRadii radii, double dx, double dy,
                                             double spread, double blur, double scale) {
-  const Key key{1,
-                box.width,
-                box.height,
-                radii.topLeft,
-                radii.topRight,
-                radii.bottomRight,
-                radii.bottomLeft,
-                spread,
-                blur,
-                scale,
-                dx,
-                dy,
-                0};
-  if (auto it = masks_.find(key); it != masks_.end()) {
-    it->second.used = ++clock_;
-    return it->second.mask;
-  }
+  const Key key{
+      1,  box.width, box.height, radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft,
+      dx, dy,        spread,     blur,          scale};
+  if (const Mask* m = find(key)) return *m;
   const double sigma = blur / 2;
   const double s = maskScale(sigma, scale);
   const int pad = static_cast<int>(std::ceil(3 * sigma * s)) + 1;
@@ -177,35 +202,67 @@ const ShadowCache::Mask& ShadowCache::inset(Size box, CornerRadii radii, double 
   cairo_fill(cr);
   cairo_destroy(cr);
   blurSurface(mask, sigma * s, BlurEdge::Extend);
-  return remember(key, Mask{mask, {-pad / s, -pad / s}, s});
+  mask = scaledUp(mask, s, scale);
+  const Point origin{-pad / s, -pad / s};
+  applyBox(mask, {pad / s * scale, pad / s * scale, box.width * scale, box.height * scale},
+           scaled(radii, scale), CAIRO_OPERATOR_DEST_IN);
+  return remember(key, Mask{mask, origin, scale});
 }
 
 // ---- Painting ----
+
+namespace {
+
+// Fills the current source through a kept mask whose top left is at `at` (user space). When
+// user space is device space scaled by the mask's own scale, the mask lands on whole pixels.
+void maskAt(cairo_t* cr, const ShadowCache::Mask& m, Point at) {
+  cairo_matrix_t mx;
+  cairo_get_matrix(cr, &mx);
+  cairo_save(cr);
+  if (mx.xy == 0 && mx.yx == 0 && std::abs(mx.xx - m.scale) < 1e-9 &&
+      std::abs(mx.yy - m.scale) < 1e-9) {
+    double x = at.x, y = at.y;
+    cairo_user_to_device(cr, &x, &y);
+    cairo_identity_matrix(cr);
+    cairo_mask_surface(cr, m.surface, std::round(x), std::round(y));
+  } else {
+    cairo_translate(cr, at.x, at.y);
+    cairo_scale(cr, 1 / m.scale, 1 / m.scale);
+    cairo_mask_surface(cr, m.surface, 0, 0);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace
 
 void paintOuterShadows(cairo_t* cr, ShadowCache& cache, Rect box, CornerRadii radii,
                        std::span<const Shadow> shadows, double alpha, double scale) {
   for (const Shadow& sh : shadows) {
     if (sh.inset || sh.color.a <= 0) continue;
     cairo_save(cr);
-    // Outer shadows never show inside the box.
     cairo_new_path(cr);
-    const double far = sh.reach() + 2;
-    cairo_rectangle(cr, box.x - far, box.y - far, box.width + 2 * far, box.height + 2 * far);
-    roundRectPath(cr, box, radii);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_clip(cr);
     setColour(cr, sh.color, alpha);
-    const Rect shape{box.x + sh.dx - sh.spread, box.y + sh.dy - sh.spread,
-                     box.width + 2 * sh.spread, box.height + 2 * sh.spread};
-    if (sh.blur <= 0) {
-      roundRectPath(cr, shape, grown(radii, sh.spread));
-      cairo_fill(cr);
-    } else {
+    if (sh.blur > 0) {
       const ShadowCache::Mask& m =
-          cache.outer({box.width, box.height}, radii, sh.spread, sh.blur, scale);
-      cairo_translate(cr, shape.x + m.origin.x, shape.y + m.origin.y);
-      cairo_scale(cr, 1 / m.scale, 1 / m.scale);
-      cairo_mask_surface(cr, m.surface, 0, 0);
+          cache.outer({box.width, box.height}, radii, sh.dx, sh.dy, sh.spread, sh.blur, scale);
+      maskAt(cr, m, {box.x + m.origin.x, box.y + m.origin.y});
+    } else {
+      const Rect shape{box.x + sh.dx - sh.spread, box.y + sh.dy - sh.spread,
+                       box.width + 2 * sh.spread, box.height + 2 * sh.spread};
+      const bool ring = std::max(std::abs(sh.dx), std::abs(sh.dy)) <= sh.spread;
+      if (!ring) {
+        // Outer shadows never show inside the box.
+        const double far = sh.reach() + 2;
+        cairo_rectangle(cr, box.x - far, box.y - far, box.width + 2 * far, box.height + 2 * far);
+        roundRectPath(cr, box, radii);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+      }
+      roundRectPath(cr, shape, grown(radii, sh.spread));
+      if (ring) roundRectPath(cr, box, radii);  // the box lies inside the ring's shape
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_fill(cr);
     }
     cairo_restore(cr);
   }
@@ -217,10 +274,10 @@ void paintInsetShadows(cairo_t* cr, ShadowCache& cache, Rect inner, CornerRadii 
     if (!sh.inset || sh.color.a <= 0 || inner.empty()) continue;
     cairo_save(cr);
     cairo_new_path(cr);
-    roundRectPath(cr, inner, innerRadii);
-    cairo_clip(cr);
     setColour(cr, sh.color, alpha);
     if (sh.blur <= 0) {
+      roundRectPath(cr, inner, innerRadii);
+      cairo_clip(cr);
       const Rect hole{inner.x + sh.dx + sh.spread, inner.y + sh.dy + sh.spread,
                       inner.width - 2 * sh.spread, inner.height - 2 * sh.spread};
       cairo_rectangle(cr, inner.x - 1, inner.y - 1, inner.width + 2, inner.height + 2);
@@ -230,9 +287,7 @@ void paintInsetShadows(cairo_t* cr, ShadowCache& cache, Rect inner, CornerRadii 
     } else {
       const ShadowCache::Mask& m = cache.inset({inner.width, inner.height}, innerRadii, sh.dx,
                                                sh.dy, sh.spread, sh.blur, scale);
-      cairo_translate(cr, inner.x + m.origin.x, inner.y + m.origin.y);
-      cairo_scale(cr, 1 / m.scale, 1 / m.scale);
-      cairo_mask_surface(cr, m.surface, 0, 0);
+      maskAt(cr, m, {inner.x + m.origin.x, inner.y + m.origin.y});
     }
     cairo_restore(cr);
   }

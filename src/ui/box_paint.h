@@ -29,41 +29,48 @@ void shapePath(cairo_t* cr, Rect box, CornerRadii radii, const Clip& clip);
 
 void setPaint(cairo_t* cr, const gfx::Paint& paint);
 
-// Blurred alpha masks of rounded rectangles, kept by size, radii, blur and scale. Masks of
-// large blurs are made at a lower resolution: a blurred mask scales up without visible loss.
+// Blurred shadow masks of rounded rectangles, kept by size, radii, offset, blur and scale.
+// Each is blurred at a resolution the blur allows (a blurred mask scales up without visible
+// loss), then kept at device resolution with the box itself cut out, so that drawing it is
+// one masked fill at a whole-pixel offset.
 class ShadowCache {
  public:
   struct Mask {
-    cairo_surface_t* surface = nullptr;  // A8; owned by the cache
-    Point origin;      // the mask's top left, logical pixels from the shape's top left
+    cairo_surface_t* surface = nullptr;  // A8, device pixels; owned by the cache
+    Point origin;      // the mask's top left, logical pixels from the box's top left
     double scale = 1;  // mask pixels per logical pixel
   };
 
-  explicit ShadowCache(std::size_t capacity = 128) : capacity_(capacity) {}
+  explicit ShadowCache(std::size_t byteBudget = 48u << 20) : budget_(byteBudget) {}
   ~ShadowCache();
   ShadowCache(const ShadowCache&) = delete;
   ShadowCache& operator=(const ShadowCache&) = delete;
 
-  // The blurred shape of an outer shadow: the box grown by `spread` (its top left is the
-  // box's top left less spread). `scale` is device pixels per logical pixel.
-  const Mask& outer(Size box, CornerRadii radii, double spread, double blur, double scale);
-  // The blurred shade of an inset shadow over a padding box of `box` (top left at the box's).
+  // An outer shadow of a box: the box grown by `spread`, moved by (dx, dy), blurred, with the
+  // box cut out. `scale` is device pixels per logical pixel.
+  const Mask& outer(Size box, CornerRadii radii, double dx, double dy, double spread, double blur,
+                    double scale);
+  // An inset shadow over a padding box: all of the box but the hole (the box moved by (dx, dy)
+  // and shrunk by `spread`), blurred, and kept within the box.
   const Mask& inset(Size box, CornerRadii radii, double dx, double dy, double spread, double blur,
                     double scale);
 
   [[nodiscard]] std::size_t size() const { return masks_.size(); }
   [[nodiscard]] std::size_t made() const { return made_; }  // masks blurred so far
+  [[nodiscard]] std::size_t bytes() const { return bytes_; }
 
  private:
   using Key = std::tuple<int, double, double, double, double, double, double, double, double,
-                         double, double, double, double>;
+                         double, double, double>;
   struct Entry {
     Mask mask;
     std::uint64_t used = 0;
   };
+  const Mask* find(const Key& key);
   const Mask& remember(const Key& key, Mask mask);
 
-  std::size_t capacity_;
+  std::size_t budget_;
+  std::size_t bytes_ = 0;
   std::map<Key, Entry> masks_;
   std::uint64_t clock_ = 0;
   std::size_t made_ = 0;

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "gfx/text.h"
@@ -21,10 +22,15 @@ class BackdropCache {
   BackdropCache(const BackdropCache&) = delete;
   BackdropCache& operator=(const BackdropCache&) = delete;
 
-  // The kept copy for an element when it was made for the same device rectangle and blur.
-  [[nodiscard]] cairo_surface_t* find(std::uint64_t id, Rect device, double sigma) const;
+  // The kept copy for an element when it was made for the same device rectangle, blur and
+  // tint (a flat colour laid over the blur, or none).
+  [[nodiscard]] cairo_surface_t* find(std::uint64_t id, Rect device, double sigma,
+                                      std::optional<Color> tint) const;
+  // Takes back the element's kept surface when it has this size, to be drawn over again.
+  [[nodiscard]] cairo_surface_t* reuse(std::uint64_t id, int width, int height);
   // Keeps `surface` (taking over its reference) for the element.
-  void keep(std::uint64_t id, Rect device, double sigma, cairo_surface_t* surface);
+  void keep(std::uint64_t id, Rect device, double sigma, std::optional<Color> tint,
+            cairo_surface_t* surface);
   void clear();
   [[nodiscard]] std::size_t size() const { return kept_.size(); }
 
@@ -32,6 +38,7 @@ class BackdropCache {
   struct Entry {
     Rect device;
     double sigma = 0;
+    std::optional<Color> tint;
     cairo_surface_t* surface = nullptr;
   };
   std::unordered_map<std::uint64_t, Entry> kept_;

@@ -155,6 +155,7 @@ void Boot::handle(const InputEvent& event) {
   if (std::holds_alternative<Resized>(event)) {
     if (run.resizeAttached) resizeHandler();
   } else if (const auto* shown = std::get_if<Visibility>(&event)) {
+    visible_ = shown->visible;  // no frames while hidden; the next one comes on showing
     run.hub->visibilityChanged(shown->visible);
     if (shown->visible) requestFrame();
   } else if (std::holds_alternative<Exposed>(event)) {
@@ -176,7 +177,7 @@ void Boot::reloadIfAsked() {
 }
 
 std::optional<Millis> Boot::nextFrameAt() const {
-  if (!run_) return std::nullopt;
+  if (!run_ || !visible_) return std::nullopt;
   const bool wanted = frameRequested_ || run_->animating || run_->layers.wantsFrame();
   if (!wanted) return std::nullopt;
   // The first frame goes out at once; later ones keep to the frame period.

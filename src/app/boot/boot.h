@@ -67,6 +67,7 @@ class Boot final : public BootControl {
 
   // Whether a frame is wanted now, and when the loop should wake next at the latest
   // (a timer or the next animation frame); none when only input can change anything.
+  // A minimised or hidden window gets no frames; timers still run.
   [[nodiscard]] bool frameDue() const;
   [[nodiscard]] std::optional<Millis> nextWake() const;
   // The frame callback: steps time (capped) and lets the map or the board draw.
@@ -98,6 +99,7 @@ class Boot final : public BootControl {
   std::unique_ptr<Run> run_;
   bool frameRequested_ = false;
   bool reloadPending_ = false;
+  bool visible_ = true;  // the window is shown (not minimised or hidden)
   int runs_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "app/frame/frame_math.h"
 #include "gfx/canvas.h"
@@ -11,6 +12,8 @@
 namespace pellora::app {
 
 inline constexpr gfx::Color kPageBackground = gfx::Color::rgb(0x13, 0x18, 0x24);
+// The accessible name of the drawing surface, by which tests find it.
+inline constexpr std::string_view kSurfaceLabel = "pellora board";
 
 class DrawingSurface {
  public:

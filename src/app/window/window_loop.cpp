@@ -20,20 +20,34 @@ int sleepMs(const Boot& boot, const Clock& clock) {
   return static_cast<int>(std::clamp<Millis>(*wake - clock.now(), 0, INT_MAX));
 }
 
+void composeOnto(cairo_surface_t* surface, Boot& boot) {
+  {
+    gfx::Canvas canvas(surface);
+    boot.compose(canvas);
+  }
+  cairo_surface_flush(surface);
+}
+
 }  // namespace
 
 void presentFrame(SdlWindow& window, Boot& boot) {
   const FrameBuffer pixels = window.frameBuffer();
-  if (pixels.data == nullptr) return;
-  // Cairo draws straight into the window's own pixels: no copy, no texture upload.
-  SurfacePtr surface(cairo_image_surface_create_for_data(
-      pixels.data, CAIRO_FORMAT_RGB24, pixels.width, pixels.height, pixels.stride));
-  {
-    gfx::Canvas canvas(surface.get());
-    boot.compose(canvas);
+  if (pixels.data != nullptr) {
+    // Cairo draws straight into the window's own pixels: no copy, no texture upload.
+    SurfacePtr surface(cairo_image_surface_create_for_data(
+        pixels.data, CAIRO_FORMAT_RGB24, pixels.width, pixels.height, pixels.stride));
+    composeOnto(surface.get(), boot);
+    window.present();
+    return;
   }
-  cairo_surface_flush(surface.get());
-  window.present();
+  // The window keeps another pixel format: compose apart, then convert.
+  const auto [width, height] = window.pixelSize();
+  SurfacePtr own(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height)));
+  composeOnto(own.get(), boot);
+  window.presentPixels(
+      {cairo_image_surface_get_data(own.get()), cairo_image_surface_get_width(own.get()),
+       cairo_image_surface_get_height(own.get()), cairo_image_surface_get_stride(own.get())});
 }
 
 int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions options) {

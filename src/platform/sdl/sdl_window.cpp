@@ -68,7 +68,9 @@ SdlWindow::Opened SdlWindow::open(const WindowSpec& spec) {
   // OpenGL renderer behind the window surface, which on a software GL costs start-up time,
   // tens of megabytes and a copy per frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On Windows: sizes and pointer positions in logical pixels, the surface in device pixels.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, sdlError("no video system")};
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || (headlessDriver(driver) && !askedForDriver(driver))) {
@@ -136,16 +138,25 @@ FrameBuffer SdlWindow::frameBuffer() {
   return {static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
 }
 
+std::array<int, 2> SdlWindow::pixelSize() const {
+  int pw = 0, ph = 0;
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  return {pw, ph};
+}
+
 void SdlWindow::present() {
   SDL_UpdateWindowSurface(window_);
 }
 
-void SdlWindow::presentRects(std::span<const std::array<int, 4>> rects) {
-  std::vector<SDL_Rect> sdlRects;
-  sdlRects.reserve(rects.size());
-  for (const auto& r : rects)
-    sdlRects.push_back({r[0], r[1], r[2], r[3]});
-  SDL_UpdateWindowSurfaceRects(window_, sdlRects.data(), static_cast<int>(sdlRects.size()));
+void SdlWindow::presentPixels(const FrameBuffer& pixels) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels.data, pixels.width, pixels.height, 32, pixels.stride, SDL_PIXELFORMAT_RGB888);
+  if (target != nullptr && source != nullptr) {
+    SDL_BlitScaled(source, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(window_);
+  }
+  if (source != nullptr) SDL_FreeSurface(source);
 }
 
 void SdlWindow::setIcon(const IconImage& icon) {

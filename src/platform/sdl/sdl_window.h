@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -58,11 +57,15 @@ class SdlWindow {
   // Device pixels per logical pixel as the system reports it; 1 when it reports none.
   [[nodiscard]] double pixelRatio() const;
 
-  // The window's pixels for the next frame; empty when the window has none right now.
+  // The window's pixels for the next frame; empty when the window has none right now or
+  // keeps them in another format (then draw elsewhere and use presentPixels).
   [[nodiscard]] FrameBuffer frameBuffer();
-  // Shows the frame buffer's pixels, all of them or only the given rectangles (pixels).
+  // The window's size in device pixels.
+  [[nodiscard]] std::array<int, 2> pixelSize() const;
+  // Converts XRGB pixels of the window's pixel size into the window and shows them.
+  void presentPixels(const FrameBuffer& pixels);
+  // Shows the frame buffer's pixels.
   void present();
-  void presentRects(std::span<const std::array<int, 4>> rects);
 
   void setIcon(const IconImage& icon);
   [[nodiscard]] SDL_Window* handle() const { return window_; }

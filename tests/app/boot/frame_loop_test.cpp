@@ -2,6 +2,7 @@
 
 #include "app/boot/boot.h"
 #include "app/frame/frame_math.h"
+#include "app/splash/splash_layer.h"
 #include "boot_fakes.h"
 
 namespace pellora::app {
@@ -52,6 +53,25 @@ TEST(FrameLoop, PlayModeHandsFramesToTheBoardWithStepsCappedAfterAStall) {
   ASSERT_EQ(board.steps.size(), still + 1);
   EXPECT_DOUBLE_EQ(board.steps.back(), 0.05);
   EXPECT_EQ(fake.shell->mapSteps.size(), mapFrames) << "the map gets no frames during play";
+}
+
+TEST(FrameLoop, AHiddenWindowGetsNoFramesButItsTimersRun) {
+  FakeGame fake;
+  fake.start();
+  FakeBoard board;
+  BootContext& context = fake.boot().context();
+  context.state.mode = Mode::play;
+  context.state.board = &board;
+  fake.game->advance(100);
+  fake.game->input(Visibility{false});
+  const std::size_t hidden = board.steps.size();
+  fake.game->advance(3000);
+  EXPECT_EQ(board.steps.size(), hidden);
+  EXPECT_TRUE(fake.boot().splash().gone()) << "the splash timers ran meanwhile";
+  EXPECT_EQ(fake.boot().nextWake(), std::nullopt) << "and the loop may sleep";
+  fake.game->input(Visibility{true});
+  ASSERT_EQ(board.steps.size(), hidden + 1);
+  EXPECT_DOUBLE_EQ(board.steps.back(), 0.05) << "the stall is capped";
 }
 
 TEST(FrameLoop, ResizeCapsTheRatioRoundsTheSurfaceAndLaysTheBoardOutAgain) {

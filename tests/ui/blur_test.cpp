@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace pellora::ui {
 namespace {
@@ -80,6 +82,95 @@ TEST(Blur, TinyDeviationsChangeNothing) {
   cairo_surface_flush(mask.s);
   EXPECT_EQ(mask.row(4)[4], 200);
   EXPECT_EQ(mask.row(4)[5], 0);
+}
+
+// Fills a surface with a fixed pseudo-random pattern (premultiplied when it has alpha).
+void scramble(Surface& s, unsigned seed) {
+  cairo_surface_flush(s.s);
+  const bool argb = cairo_image_surface_get_format(s.s) == CAIRO_FORMAT_ARGB32;
+  const int w = cairo_image_surface_get_width(s.s), h = cairo_image_surface_get_height(s.s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      if (!argb) {
+        s.row(y)[x] = static_cast<std::uint8_t>(seed >> 16);
+        continue;
+      }
+      const std::uint32_t a = (seed >> 24) & 0xff;
+      std::uint8_t* p = s.row(y) + 4 * x;
+      for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<std::uint8_t>(((seed >> (8 * c)) & 0xff) * a / 255);
+      p[3] = static_cast<std::uint8_t>(a);
+    }
+  cairo_surface_mark_dirty(s.s);
+}
+
+// Cairo's own bilinear enlargement (edges extended), optionally with a tint painted over.
+void reference(Surface& small, int factor, Surface& big, const double* tint) {
+  cairo_t* cr = cairo_create(big.s);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_scale(cr, factor, factor);
+  cairo_set_source_surface(cr, small.s, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  if (tint) {
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgba(cr, tint[0], tint[1], tint[2], tint[3]);
+    cairo_paint(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(big.s);
+}
+
+int largestDifference(Surface& a, Surface& b) {
+  const int w = cairo_image_surface_get_width(a.s), h = cairo_image_surface_get_height(a.s);
+  const int bytes = cairo_image_surface_get_format(a.s) == CAIRO_FORMAT_A8 ? w : 4 * w;
+  int worst = 0;
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < bytes; ++i)
+      worst = std::max(worst, std::abs(a.row(y)[i] - b.row(y)[i]));
+  return worst;
+}
+
+TEST(ScaleUp, MatchesCairosBilinearEnlargement) {
+  struct Case {
+    cairo_format_t format;
+    int factor, w, h;  // of the small picture
+    int bigW, bigH;    // may fall short of w × factor (a cut edge)
+    bool tinted;
+  };
+  const Case cases[] = {
+      {CAIRO_FORMAT_A8, 3, 20, 15, 60, 45, false},
+      {CAIRO_FORMAT_A8, 13, 9, 7, 117, 91, false},
+      {CAIRO_FORMAT_ARGB32, 2, 17, 11, 33, 21, false},
+      {CAIRO_FORMAT_ARGB32, 3, 30, 20, 88, 60, false},
+      {CAIRO_FORMAT_ARGB32, 3, 30, 20, 90, 60, true},
+      {CAIRO_FORMAT_ARGB32, 1, 8, 8, 8, 8, true},
+  };
+  const double tint[4] = {8 / 255.0, 6 / 255.0, 24 / 255.0, 0x99 / 255.0};
+  const std::uint32_t premultiplied = (0x99u << 24) | (5u << 16) | (4u << 8) | 14u;
+  for (const Case& c : cases) {
+    Surface small(c.format, c.w, c.h), ours(c.format, c.bigW, c.bigH),
+        theirs(c.format, c.bigW, c.bigH);
+    scramble(small, unsigned(c.w * 31 + c.factor));
+    ASSERT_TRUE(scaleUp(small.s, c.factor, ours.s, c.tinted ? premultiplied : 0));
+    reference(small, c.factor, theirs, c.tinted ? tint : nullptr);
+    cairo_surface_flush(ours.s);
+    // On noise, where neighbours differ most: pixman weighs in 1/128 steps and we round twice
+    // in 1/256 steps, so a few levels apart; a sample a pixel off would be far more.
+    EXPECT_LE(largestDifference(ours, theirs), 4) << c.factor << " " << c.w << "x" << c.h;
+  }
+}
+
+TEST(ScaleUp, RefusesSurfacesThatDoNotFit) {
+  Surface small(CAIRO_FORMAT_A8, 10, 10), big(CAIRO_FORMAT_A8, 31, 20),
+      argb(CAIRO_FORMAT_ARGB32, 20, 20);
+  EXPECT_FALSE(scaleUp(small.s, 3, big.s));   // 31 > 10 × 3
+  EXPECT_FALSE(scaleUp(small.s, 2, argb.s));  // formats differ
+  EXPECT_FALSE(scaleUp(small.s, 0, argb.s));
+  EXPECT_FALSE(scaleUp(nullptr, 2, big.s));
 }
 
 }  // namespace

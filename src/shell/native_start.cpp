@@ -7,6 +7,7 @@
 
 #include "app/boot/boot.h"
 #include "app/parts/game_parts.h"
+#include "platform/audio/sdl_audio_output.h"
 #include "app/services/app_context.h"
 #include "app/services/shell_services.h"
 #include "app/window/window_loop.h"
@@ -91,7 +92,8 @@ int runNative() {
   const WindowViewport viewport(window);
   auto* updates = services.get<UpdateService>(kUpdaterService);
   auto* opener = services.get<AddressOpener>(kOpenerService);
-  Boot boot({*store, clock, assets, *text, viewport}, gameParts({*updates, *opener}));
+  Boot boot({*store, clock, assets, *text, viewport},
+            gameParts({*updates, *opener, openSdlAudioOutput}));
   return runWindowLoop(window, boot, clock,
                        {.exitAfterFirstFrame = settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME")});
 }

@@ -1,11 +1,16 @@
 #include "app/parts/game_parts.h"
 
+#include "app/shellpart/game_shell_part.h"
+
 namespace pellora::app {
 
-BootParts gameParts([[maybe_unused]] PartsEnv env) {
+BootParts gameParts(PartsEnv env) {
   BootParts parts;
-  // parts.sound, parts.hub, parts.shell and parts.ping are set here as the sound engine, the
-  // hub, the game shell and the usage ping join the game; until then the stand-ins run.
+  GameShellMakers shell = gameShellMakers(std::move(env.audio));
+  parts.sound = std::move(shell.sound);
+  parts.shell = std::move(shell.shell);
+  // parts.hub and parts.ping are set here as the hub and the usage ping join the game; until
+  // then the stand-ins run.
   return parts;
 }
 

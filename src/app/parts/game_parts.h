@@ -5,6 +5,7 @@
 
 #include "app/boot/ports.h"
 #include "app/services/shell_services.h"
+#include "platform/audio/audio_output.h"
 
 namespace pellora::app {
 
@@ -12,6 +13,7 @@ namespace pellora::app {
 struct PartsEnv {
   UpdateService& updates;
   AddressOpener& opener;
+  AudioOutputOpener audio = {};  // opens the sound output at the first unlock; none: silent
 };
 
 [[nodiscard]] BootParts gameParts(PartsEnv env);

@@ -1,0 +1,175 @@
+#include "app/shellpart/game_shell_part.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "app/frame/frame_state.h"
+#include "app/layers/layer_stack.h"
+#include "app/shellpart/ui_layer_host.h"
+#include "core/day_key.h"
+#include "game/audio/audio_engine.h"
+#include "game/audio/timer_queue_repeater.h"
+#include "game/shell/game_shell.h"
+#include "ui/toolkit.h"
+
+namespace pellora::app {
+namespace {
+
+// The sequencer's timers, bound to the run's timer queue once the run exists (the engine is
+// made before it, as the first step of the boot).
+class LateRepeats final : public RepeatingTimers {
+ public:
+  void bind(const Clock& clock, TimerQueue& queue) {
+    real_ = std::make_unique<TimerQueueRepeater>(clock, queue);
+  }
+  Id every(int ms, std::function<void()> fn) override {
+    return real_ ? real_->every(ms, std::move(fn)) : 0;
+  }
+  void cancel(Id id) override {
+    if (real_) real_->cancel(id);
+  }
+
+ private:
+  std::unique_ptr<TimerQueueRepeater> real_;
+};
+
+// The engine of one run of the boot, shared by its sound port and its game shell.
+struct RunSound {
+  explicit RunSound(AudioOutputOpener open)
+      : engine(open ? std::move(open) : AudioOutputOpener([](AudioRenderer&, int) {
+                 return std::unique_ptr<AudioOutput>();
+               }),
+               repeats) {}
+  LateRepeats repeats;  // declared first: the engine stops its timer through it
+  AudioEngine engine;
+};
+
+class EngineSoundPort final : public SoundPort {
+ public:
+  explicit EngineSoundPort(std::shared_ptr<RunSound> sound) : sound_(std::move(sound)) {}
+  void unlock() override { sound_->engine.unlock(); }
+  void setSwitches(bool effects, bool music) override {
+    sound_->engine.setSound(effects);
+    sound_->engine.setMusic(music);
+  }
+
+ private:
+  std::shared_ptr<RunSound> sound_;
+};
+
+std::string localDayKey() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return dayKey(CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
+}
+
+class ShellPart final : public GameShellPort, public BoardPort {
+ public:
+  ShellPart(BootContext& context, std::shared_ptr<RunSound> sound)
+      : context_(context),
+        sound_(std::move(sound)),
+        kit_(context.text),
+        shell_(env()),
+        hud_(shell_.hud()),
+        cards_(shell_.cards()) {
+    sound_->repeats.bind(context.clock, context.timers);
+  }
+
+  ~ShellPart() override {
+    if (context_.state.board == this) context_.state.board = nullptr;
+  }
+
+  // ---- GameShellPort ----
+  void loadSaveRecord() override { shell_.loadSaveRecord(); }
+  [[nodiscard]] SoundSwitches soundSwitches() const override {
+    return {shell_.record().settings.sound, shell_.record().settings.music};
+  }
+  [[nodiscard]] Layer* hudLayer() override { return &hud_; }
+  [[nodiscard]] Layer* cardLayer() override { return &cards_; }
+  void attachInput() override {}  // the shell's layers dispatch to it from the start
+  void surfaceInput(const InputEvent& event) override {
+    followWindow();
+    shell_.surfaceInput(event);
+  }
+  void centreMap() override {
+    followWindow();
+    shell_.centreMap();
+  }
+  void buildMapHud() override { shell_.renderMapHud(); }
+  bool mapFrame(gfx::Canvas& canvas, double) override {
+    followWindow();
+    shell_.mapFrame(canvas);
+    return true;  // the map decides each frame whether to draw (its pulse, a fling, a drag)
+  }
+
+  // ---- BoardPort ----
+  void layout(double width, double height, double, double) override {
+    shell_.resize(width, height);
+  }
+  bool frame(gfx::Canvas& canvas, double dt) override {
+    followWindow();
+    return shell_.boardFrame(canvas, dt);
+  }
+
+ private:
+  game::ShellEnv env() {
+    BootContext& c = context_;
+    game::ShellEnv e{c.store, c.timers, c.clock, sound_->engine, c.text, kit_, c.look};
+    e.picture = [&c](std::string_view path) { return c.pictures.get(path); };
+    e.art = [&c](std::string_view path) { return c.art(path); };
+    e.today = localDayKey;
+    e.requestFrame = [&c] { c.control.requestFrame(); };
+    e.reload = [&c] { c.control.reload(); };
+    e.modeChanged = [this](game::Mode mode) {
+      context_.state.mode = mode == game::Mode::map ? Mode::map : Mode::play;
+      context_.state.board = mode == game::Mode::play ? static_cast<BoardPort*>(this) : nullptr;
+    };
+    e.boardServices.setTimeout = [&c](int ms, std::function<void()> fn) {
+      c.timers.setTimeout(ms, std::move(fn));
+    };
+    return e;
+  }
+
+  // The shell follows the window's size, which the boot keeps in the frame state.
+  void followWindow() {
+    const FrameState& s = context_.state;
+    if (s.width != width_ || s.height != height_) {
+      width_ = s.width;
+      height_ = s.height;
+      shell_.resize(width_, height_);
+    }
+  }
+
+  BootContext& context_;
+  std::shared_ptr<RunSound> sound_;
+  ui::Toolkit kit_;
+  game::GameShell shell_;
+  UiLayerHost hud_;
+  UiLayerHost cards_;
+  double width_ = -1, height_ = -1;
+};
+
+}  // namespace
+
+GameShellMakers gameShellMakers(AudioOutputOpener audio) {
+  // The maker of the sound runs first in every run of the boot; the shell's maker takes the
+  // engine it made.
+  auto current = std::make_shared<std::shared_ptr<RunSound>>();
+  GameShellMakers makers;
+  makers.sound = [current, audio]() -> std::unique_ptr<SoundPort> {
+    *current = std::make_shared<RunSound>(audio);
+    return std::make_unique<EngineSoundPort>(*current);
+  };
+  makers.shell = [current](BootContext& context) -> std::unique_ptr<GameShellPort> {
+    if (!*current) *current = std::make_shared<RunSound>(AudioOutputOpener{});
+    return std::make_unique<ShellPart>(context, *current);
+  };
+  return makers;
+}
+
+}  // namespace pellora::app

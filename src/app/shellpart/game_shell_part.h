@@ -1,0 +1,22 @@
+// The game's own parts as the boot starts them: the sound engine (behind the boot's sound
+// port) and the game shell (behind the game shell and board ports, with its two panel layers
+// in the layer stack).
+#pragma once
+
+#include <memory>
+
+#include "app/boot/ports.h"
+#include "platform/audio/audio_output.h"
+
+namespace pellora::app {
+
+// Makers of the sound engine and the game shell that share one engine per run of the boot.
+// `audio` opens the audio output at the first unlock; none: the game is silent.
+struct GameShellMakers {
+  std::function<std::unique_ptr<SoundPort>()> sound;
+  std::function<std::unique_ptr<GameShellPort>(BootContext&)> shell;
+};
+
+[[nodiscard]] GameShellMakers gameShellMakers(AudioOutputOpener audio);
+
+}  // namespace pellora::app

@@ -1,0 +1,33 @@
+#include "app/shellpart/ui_layer_host.h"
+
+namespace pellora::app {
+
+std::optional<ui::InputEvent> toUiEvent(const InputEvent& event) {
+  if (const auto* down = std::get_if<PointerDown>(&event)) {
+    if (down->button != 0) return std::nullopt;
+    return ui::PointerDown{{down->x, down->y}};
+  }
+  if (const auto* move = std::get_if<PointerMove>(&event))
+    return ui::PointerMove{{move->x, move->y}};
+  if (const auto* up = std::get_if<PointerUp>(&event)) {
+    if (up->button != 0) return std::nullopt;
+    return ui::PointerUp{{up->x, up->y}};
+  }
+  if (const auto* wheel = std::get_if<Wheel>(&event))
+    return ui::WheelTurn{{wheel->x, wheel->y}, wheel->dy};
+  if (const auto* key = std::get_if<KeyDown>(&event)) return ui::KeyPress{key->key};
+  if (const auto* text = std::get_if<TextInput>(&event)) return ui::TextEntry{text->text};
+  return std::nullopt;
+}
+
+bool UiLayerHost::input(const InputEvent& event) {
+  const std::optional<ui::InputEvent> converted = toUiEvent(event);
+  return converted && layer_.input(*converted);
+}
+
+void UiLayerHost::draw(gfx::Canvas& canvas, gfx::Size window) {
+  if (layer_.viewport() != window) layer_.resize(window);
+  layer_.draw(canvas);
+}
+
+}  // namespace pellora::app

@@ -1,0 +1,34 @@
+// UiLayerHost: a panel layer of the toolkit standing in the boot's layer stack. It turns the
+// window's events into the toolkit's, keeps the layer sized to the window and forwards
+// drawing, ticking and hit testing.
+#pragma once
+
+#include <optional>
+
+#include "app/layers/layer.h"
+#include "ui/input.h"
+#include "ui/layer.h"
+
+namespace pellora::app {
+
+// The toolkit's form of a window event; none for events a panel never takes.
+[[nodiscard]] std::optional<ui::InputEvent> toUiEvent(const InputEvent& event);
+
+class UiLayerHost final : public Layer {
+ public:
+  explicit UiLayerHost(ui::Layer& layer) : layer_(layer) {}
+
+  [[nodiscard]] int order() const override { return layer_.order(); }
+  [[nodiscard]] bool visible() const override { return layer_.visible(); }
+  [[nodiscard]] bool takesInput() const override { return layer_.takesInput(); }
+  [[nodiscard]] bool hitTest(gfx::Point p) const override { return layer_.hitTest(p); }
+  bool input(const InputEvent& event) override;
+  void tick(double dt) override { layer_.advance(dt); }
+  void draw(gfx::Canvas& canvas, gfx::Size window) override;
+  [[nodiscard]] bool wantsFrame() const override { return layer_.wantsFrame(); }
+
+ private:
+  ui::Layer& layer_;
+};
+
+}  // namespace pellora::app

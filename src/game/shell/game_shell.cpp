@@ -1,0 +1,369 @@
+#include "game/shell/game_shell.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "board/digit_grouping.h"
+#include "game/shell/shell_screens.h"
+
+namespace pellora::game {
+namespace {
+
+constexpr std::string_view kSoundKey = "sound";
+constexpr std::string_view kMusicKey = "music";
+
+map::MapHost mapHost(GameShell& shell, const ShellEnv& env) {
+  map::MapHost host;
+  host.progress = [&shell]() -> const SaveRecord& { return shell.record(); };
+  host.seed = env.look.seed;
+  host.prop = [picture = env.picture](std::string_view name) {
+    return picture("art/map/" + std::string(name) + ".webp");
+  };
+  host.cardOpen = [&shell] { return shell.cardOpen(); };
+  host.onMap = [&shell] { return shell.mode() == Mode::map; };
+  host.unlock = [&sound = env.sound] { sound.unlock(); };
+  host.showStart = [&shell](int level) { shell.showStart(level, false); };
+  host.play = [&sound = env.sound](std::string_view name) { sound.play(name); };
+  return host;
+}
+
+}  // namespace
+
+GameShell::GameShell(ShellEnv env)
+    : env_(std::move(env)),
+      record_(SaveRecord::defaults(boosters())),
+      map_(mapHost(*this, env_)),
+      hud_(env_.kit, 5),
+      cards_(env_.kit, 10) {
+  auto dispatcher = [this](const ui::Action& action) { dispatch(action); };
+  hud_.setDispatcher(dispatcher);
+  cards_.setDispatcher(dispatcher);
+  cards_.setVisible(false);
+}
+
+GameShell::~GameShell() = default;
+
+// ---------------------------------------------------------------------------------------
+// Boot steps
+// ---------------------------------------------------------------------------------------
+
+void GameShell::loadSaveRecord() {
+  record_ = SaveRecord::load(env_.store.get(saveKey(env_.look)), boosters());
+}
+
+void GameShell::centreMap() {
+  map_.focusLevel(record_.top);
+}
+
+void GameShell::renderMapHud() {
+  hud_.setRoot(mapHudFor(*this, env_));
+  env_.requestFrame();
+}
+
+void GameShell::renderPlayHud() {
+  if (!board_) return;
+  hud_.setRoot(playHudFor(*this, env_));
+  env_.requestFrame();
+}
+
+// ---------------------------------------------------------------------------------------
+// Frames
+// ---------------------------------------------------------------------------------------
+
+void GameShell::resize(double width, double height) {
+  width_ = width;
+  height_ = height;
+  map_.setView(map::MapView{width, height});
+  hud_.resize({width, height});
+  cards_.resize({width, height});
+  if (board_) board_->layout(width, height, kTopBand, kBottomBand);
+}
+
+bool GameShell::mapFrame(gfx::Canvas& canvas) {
+  return map_.frame(canvas, env_.text, nowSeconds());
+}
+
+bool GameShell::boardFrame(gfx::Canvas& canvas, double dt) {
+  if (!board_) return false;
+  board_->frame(canvas, dt);
+  // Still moving: a pour, a shake, sparks or words. Otherwise the picture stands until input
+  // or a timer changes something.
+  return board_->busy() || board_->shake().has_value() || !board_->sparks().empty() ||
+         !board_->words().empty();
+}
+
+double GameShell::nowSeconds() const {
+  return static_cast<double>(env_.clock.now()) / 1000.0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Input
+// ---------------------------------------------------------------------------------------
+
+void GameShell::surfaceInput(const InputEvent& event) {
+  const bool toBoard = mode_ == Mode::play && board_ && !ended_ && !cardOpen();
+  if (const auto* down = std::get_if<PointerDown>(&event)) {
+    if (down->button != 0) return;
+    pointerOnMap_ = map_.pointerDown(down->x, down->y, nowSeconds());
+    if (toBoard) board_->pointer("down", down->x, down->y);
+  } else if (const auto* move = std::get_if<PointerMove>(&event)) {
+    if (mode_ == Mode::map) {
+      // Only a held pointer drags: a press made during play leaves the map's drag start set,
+      // and a hovering pointer must not scroll the map afterwards.
+      if (move->pressed) map_.pointerMove(move->x, move->y);
+    } else if (toBoard) {
+      board_->pointer("move", move->x, move->y);
+    }
+  } else if (const auto* up = std::get_if<PointerUp>(&event)) {
+    if (up->button != 0) return;
+    if (mode_ == Mode::map) {
+      map_.pointerUp(up->x, up->y, nowSeconds());
+    } else if (toBoard) {
+      board_->pointer("up", up->x, up->y);
+    }
+    pointerOnMap_ = false;
+  } else if (const auto* wheel = std::get_if<Wheel>(&event)) {
+    if (mode_ == Mode::map) map_.wheel(wheel->dy);
+  }
+  env_.requestFrame();
+}
+
+void GameShell::dispatch(const ui::Action& action) {
+  env_.sound.unlock();
+  env_.sound.play("ui");
+  const std::string& name = action.name;
+  const std::string& arg = action.argument;
+  if (name == "play") {
+    showStart(record_.top, false);
+  } else if (name == "go") {
+    const int level = std::atoi(arg.c_str());
+    if (level >= 1) start(level, false);
+  } else if (name == "daily") {
+    showStart(0, true);
+  } else if (name == "godaily") {
+    start(0, true);
+  } else if (name == "close") {
+    close();
+  } else if (name == "next") {
+    nextLevel();
+  } else if (name == "retry") {
+    retry();
+  } else if (name == "pause") {
+    pause();
+  } else if (name == "map") {
+    toMap();
+  } else if (name == "settings") {
+    showSettings();
+  } else if (name == "how") {
+    showCard(howToCardFor(*this, env_));
+  } else if (name == "toggle") {
+    if (arg == kSoundKey) record_.settings.sound = !record_.settings.sound;
+    if (arg == kMusicKey) record_.settings.music = !record_.settings.music;
+    writeRecord();
+    env_.sound.setSound(record_.settings.sound);
+    env_.sound.setMusic(record_.settings.music);
+    if (!record_.settings.music) env_.sound.stopMusic();
+    showSettings();
+  } else if (name == "looks") {
+    showCard(looksCardFor(*this, env_));
+  } else if (name == "setlook") {
+    if (findLook(arg) != nullptr) {
+      static_cast<void>(env_.store.set(kVariantKey, arg));  // a failed write is ignored
+      env_.reload();
+    }
+  } else if (name == "boost") {
+    boosterPress(arg);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The flow
+// ---------------------------------------------------------------------------------------
+
+Level GameShell::levelRecord(int level, bool daily) const {
+  return daily ? dailyLevelFor(env_.today(), env_.look) : levelFor(level, env_.look);
+}
+
+void GameShell::showStart(int level, bool daily) {
+  showCard(daily ? dailyCardFor(*this, env_, levelRecord(0, true))
+                 : levelCardFor(*this, env_, level, levelRecord(level, false)));
+}
+
+void GameShell::start(int level, bool daily) {
+  hideCard();
+  level_ = daily ? 0 : level;
+  daily_ = daily;
+  ended_ = false;
+  ++record_.games;
+  current_ = levelRecord(level_, daily_);
+
+  BoardHost host = hostForLook(env_.look);
+  host.changed = [this] { onChanged(); };
+  host.sound = [&sound = env_.sound](std::string_view name, double arg) { sound.play(name, arg); };
+  host.art = env_.art;
+  host.scene = [picture = env_.picture, id = std::string(env_.look.id)] {
+    return picture("art/" + id + "/scene.webp");
+  };
+  board_ = std::make_shared<BoardController>(current_, std::move(host), env_.look.balls,
+                                             env_.boardServices, &env_.text);
+  board_->layout(width_, height_, kTopBand, kBottomBand);
+  setMode(Mode::play);
+  renderPlayHud();
+  env_.sound.startMusic();
+  env_.sound.play("start");
+}
+
+void GameShell::dropBoard() {
+  board_.reset();  // delayed steps of an ended level keep their own reference
+  if (recheck_ != 0) {
+    env_.timers.cancel(recheck_);
+    recheck_ = 0;
+  }
+}
+
+void GameShell::setMode(Mode mode) {
+  mode_ = mode;
+  if (env_.modeChanged) env_.modeChanged(mode);
+  env_.requestFrame();
+}
+
+void GameShell::toMap() {
+  hideCard();
+  setMode(Mode::map);
+  dropBoard();
+  env_.sound.stopMusic();
+  map_.focusLevel(record_.top);
+  renderMapHud();
+}
+
+void GameShell::nextLevel() {
+  hideCard();
+  setMode(Mode::map);
+  dropBoard();
+  renderMapHud();
+  map_.focusLevel(record_.top);
+  showStart(record_.top, false);
+}
+
+void GameShell::retry() {
+  if (daily_) {
+    start(0, true);
+  } else {
+    start(level_, false);
+  }
+}
+
+void GameShell::close() {
+  if (mode_ == Mode::play && board_ && !ended_) {
+    hideCard();
+  } else {
+    toMap();
+  }
+}
+
+void GameShell::pause() {
+  showCard(pauseCardFor(*this, env_));
+}
+
+void GameShell::boosterPress(std::string_view id) {
+  if (board_ && !ended_ && record_.boosterCount(id) >= 1 && !board_->busy()) {
+    if (board_->boost(id)) {
+      spendBooster(record_, id);
+      writeRecord();
+    }
+  }
+  renderPlayHud();
+}
+
+void GameShell::onChanged() {
+  if (ended_ || !board_) return;
+  renderPlayHud();
+  if (board_->busy()) {
+    if (recheck_ == 0) {
+      recheck_ = env_.timers.setTimeout(kRecheckMs, [this, busy = std::weak_ptr(board_)] {
+        recheck_ = 0;
+        if (auto b = busy.lock(); b && b == board_) onChanged();
+      });
+    }
+    return;
+  }
+  if (board_->won()) {
+    ended_ = true;
+    winSequence();
+  } else if (board_->moves() <= 0) {
+    ended_ = true;
+    env_.timers.setTimeout(kLoseDelayMs,
+                           [this, b = board_, daily = daily_] { loseSequence(b, daily); });
+  }
+}
+
+void GameShell::winSequence() {
+  env_.sound.play("win");
+  board_->word(board_->moves() > 0 ? rushWord(env_.look) : "Level complete!", true);
+  env_.timers.setTimeout(kBonusStepMs, [this, b = board_, level = level_, daily = daily_] {
+    b->bonus([this, b, level, daily] { finishWin(b, level, daily); });
+  });
+}
+
+void GameShell::finishWin(const BoardRef& board, int level, bool daily) {
+  WinResult win;
+  win.level = level;
+  win.daily = daily;
+  win.stars = board->stars();
+  win.score = board->score();
+  const std::vector<std::string> awards =
+      recordResult(record_, win, env_.today(), boosters(), env_.points);
+  writeRecord();
+  env_.sound.stopMusic();
+  ui::Element card = winCardFor(*this, env_, win, awards);
+  if (env_.decorateResults) env_.decorateResults(card);
+  showCard(std::move(card));
+  for (int i = 0; i < win.stars; ++i) {
+    env_.timers.setTimeout(kFirstStarMs + kStarStepMs * i,
+                           [&sound = env_.sound, i] { sound.play("star", i); });
+  }
+}
+
+void GameShell::loseSequence(const BoardRef& board, bool daily) {
+  env_.sound.play("lose");
+  env_.sound.stopMusic();
+  ui::Element card = loseCardFor(*this, env_, board->goals(), daily);
+  if (env_.decorateResults) env_.decorateResults(card);
+  showCard(std::move(card));
+}
+
+// ---------------------------------------------------------------------------------------
+// Cards and the record
+// ---------------------------------------------------------------------------------------
+
+void GameShell::showCard(ui::Element card) {
+  cards_.setRoot(std::move(card));
+  cards_.setVisible(true);
+  cards_.setOrder(20);
+  env_.requestFrame();
+}
+
+void GameShell::hideCard() {
+  cards_.clear();
+  cards_.setVisible(false);
+  cards_.setOrder(10);
+  env_.requestFrame();
+}
+
+bool GameShell::cardOpen() const {
+  return cards_.visible() && cards_.root() != nullptr;
+}
+
+void GameShell::showSettings() {
+  showCard(settingsCardFor(*this, env_));
+}
+
+void GameShell::writeRecord() {
+  static_cast<void>(env_.store.set(saveKey(env_.look), record_.serialize()));
+}
+
+std::string GameShell::thousandsSeparator() const {
+  return env_.thousandsSeparator ? env_.thousandsSeparator() : localeThousandsSeparator();
+}
+
+}  // namespace pellora::game

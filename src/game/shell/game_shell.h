@@ -1,0 +1,160 @@
+// GameShell: the game around the puzzle. It owns the look's save record, the world map, the
+// head-up display and the card layer, and the one running board, and it runs the flow of a
+// level: the level card, the start, the change notifications of the board, the win and lose
+// sequences, pause, retry, next level, back to the map and the booster buttons.
+//
+//   boot steps   loadSaveRecord, centreMap, renderMapHud
+//   frames       mapFrame, boardFrame, resize
+//   input        surfaceInput (what no layer took), dispatch (every button's action)
+//   flow         showStart, start, toMap, nextLevel, retry, close, pause, boosterPress
+//
+// Everything runs on the interface thread; delayed steps run from the timer queue.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/config/game_config.h"
+#include "board/board_controller.h"
+#include "core/level.h"
+#include "game/audio/sound.h"
+#include "game/map/world_map.h"
+#include "game/progress/progression.h"
+#include "game/progress/save_record.h"
+#include "gfx/canvas.h"
+#include "gfx/text.h"
+#include "platform/input/input_event.h"
+#include "platform/store/key_value_store.h"
+#include "platform/time/timer_queue.h"
+#include "ui/layer.h"
+#include "ui/toolkit.h"
+
+namespace pellora::game {
+
+enum class Mode { map, play };
+
+inline constexpr double kTopBand = 134;    // kept free above the board for the play HUD
+inline constexpr double kBottomBand = 84;  // and below it for the booster row
+inline constexpr int kRecheckMs = 150;
+inline constexpr int kLoseDelayMs = 500;
+inline constexpr int kBonusStepMs = 700;
+inline constexpr int kFirstStarMs = 250;
+inline constexpr int kStarStepMs = 280;
+
+// What the shell needs from the running game; everything must outlive the shell.
+struct ShellEnv {
+  KeyValueStore& store;
+  TimerQueue& timers;
+  const Clock& clock;
+  Sound& sound;
+  gfx::TextEngine& text;
+  ui::Toolkit& kit;
+  const Look& look;
+  // A picture by store path ("art/map/tree.webp", "art/btn-green.webp"); empty until loaded.
+  std::function<gfx::Picture(std::string_view path)> picture = {};
+  // The board's picture loader: "./art/t{i}.webp" from the look's own folder.
+  std::function<gfx::Picture(std::string_view path)> art = {};
+  std::function<std::string()> today = {};     // the local day key, "YYYY-MM-DD"
+  std::function<void()> requestFrame = {};     // something on screen changed
+  std::function<void()> reload = {};           // restart the whole game (another look)
+  std::function<void(Mode)> modeChanged = {};  // the frame loop draws the map or the board
+  SeasonPoints points = {};                    // the season track; may be empty
+  BoardServices boardServices = {};            // timers, sparks' randomness, digit grouping
+  std::function<std::string()> thousandsSeparator = {};  // none: the process locale's
+  // The hub's menu bar for the map HUD; none until the hub exists.
+  std::function<std::optional<ui::Element>()> menuBar = {};
+  // Called with every results card before it is shown, so the hub can add to it.
+  std::function<void(ui::Element&)> decorateResults = {};
+};
+
+class GameShell {
+ public:
+  explicit GameShell(ShellEnv env);
+  ~GameShell();
+  GameShell(const GameShell&) = delete;
+  GameShell& operator=(const GameShell&) = delete;
+
+  // ---- Boot steps ----
+  void loadSaveRecord();
+  void centreMap();      // the map on the player's highest open level
+  void renderMapHud();   // rebuilds the map HUD
+  void renderPlayHud();  // rebuilds the play HUD
+
+  // ---- Frames and the window ----
+  void resize(double width, double height);
+  // The map's frame hook: draws when its rule says so; true when it drew.
+  bool mapFrame(gfx::Canvas& canvas);
+  // The board draws the whole surface and moves on by dt; true while it animates.
+  bool boardFrame(gfx::Canvas& canvas, double dt);
+
+  // ---- Input ----
+  // Pointer and wheel input on the drawing surface that no layer took.
+  void surfaceInput(const InputEvent& event);
+  // A press on an element that carries an action (the layers' dispatcher).
+  void dispatch(const ui::Action& action);
+
+  // ---- The flow ----
+  void showStart(int level, bool daily);
+  void start(int level, bool daily);
+  void toMap();
+  void nextLevel();
+  void retry();
+  void close();
+  void pause();
+  void boosterPress(std::string_view id);
+  void onChanged();  // the board's change notification
+
+  // ---- Cards ----
+  void showCard(ui::Element card);
+  void hideCard();
+  [[nodiscard]] bool cardOpen() const;
+  void showSettings();
+
+  // ---- State ----
+  [[nodiscard]] Mode mode() const { return mode_; }
+  [[nodiscard]] const SaveRecord& record() const { return record_; }
+  [[nodiscard]] BoardController* board() const { return board_.get(); }
+  [[nodiscard]] int level() const { return level_; }
+  [[nodiscard]] bool daily() const { return daily_; }
+  [[nodiscard]] bool ended() const { return ended_; }
+  [[nodiscard]] const Level& current() const { return current_; }
+  [[nodiscard]] ui::Layer& hud() { return hud_; }
+  [[nodiscard]] ui::Layer& cards() { return cards_; }
+  [[nodiscard]] map::WorldMap& worldMap() { return map_; }
+  [[nodiscard]] const Look& look() const { return env_.look; }
+  // The locale's thousands separator, for scores.
+  [[nodiscard]] std::string thousandsSeparator() const;
+
+ private:
+  using BoardRef = std::shared_ptr<BoardController>;
+
+  void writeRecord();
+  void setMode(Mode mode);
+  void dropBoard();
+  void winSequence();
+  void finishWin(const BoardRef& board, int level, bool daily);
+  void loseSequence(const BoardRef& board, bool daily);
+  [[nodiscard]] Level levelRecord(int level, bool daily) const;
+  [[nodiscard]] double nowSeconds() const;
+
+  ShellEnv env_;
+  SaveRecord record_;
+  map::WorldMap map_;
+  ui::Layer hud_;
+  ui::Layer cards_;
+  Mode mode_ = Mode::map;
+  BoardRef board_;
+  int level_ = 0;
+  bool daily_ = false;
+  bool ended_ = false;
+  Level current_;
+  TimerId recheck_ = 0;
+  double width_ = 0, height_ = 0;
+  bool pointerOnMap_ = false;  // the map took the last pointer down
+};
+
+}  // namespace pellora::game

@@ -1,0 +1,179 @@
+// The window on SDL's offscreen driver, asked for by name: what it shows first, how it turns
+// SDL's events into the game's, and that it keeps its minimum size.
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdl/key_names.h"
+
+namespace pellora {
+namespace {
+
+const WindowSpec kSpec{"pellora", 1100, 800, 360, 520, 0x131824, true, {}};
+
+TEST(SdlWindowOpen, FailsWithoutADisplayUnlessAHeadlessDriverIsAskedFor) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("SDL_VIDEODRIVER");
+  SdlWindow::Opened none = SdlWindow::open(kSpec);
+  EXPECT_EQ(none.window, nullptr) << "SDL's silent fallback must not count as a window";
+  EXPECT_FALSE(none.error.empty());
+
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SdlWindow::Opened opened = SdlWindow::open(kSpec);
+  ASSERT_NE(opened.window, nullptr) << opened.error;
+  EXPECT_EQ(opened.window->width(), 1100);
+  EXPECT_EQ(opened.window->height(), 800);
+  EXPECT_DOUBLE_EQ(opened.window->pixelRatio(), 1.0);
+  const FrameBuffer first = opened.window->frameBuffer();
+  ASSERT_NE(first.data, nullptr);
+  ASSERT_EQ(first.width, 1100);
+  for (auto [x, y] : {std::pair{0, 0}, {1099, 799}, {550, 400}}) {
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, first.data + y * first.stride + x * 4, 4);
+    EXPECT_EQ(pixel & 0xFFFFFF, 0x131824u) << "the page colour before any frame";
+  }
+}
+
+class SdlWindowEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlWindow::Opened opened = SdlWindow::open(kSpec);
+    ASSERT_NE(opened.window, nullptr) << opened.error;
+    window = std::move(opened.window);
+    window->waitEvents(0);  // drop what opening the window queued
+  }
+
+  std::vector<InputEvent> deliver(SDL_Event event) {
+    event.common.timestamp = SDL_GetTicks();
+    if (event.type == SDL_WINDOWEVENT) event.window.windowID = SDL_GetWindowID(window->handle());
+    SDL_PushEvent(&event);
+    return window->waitEvents(100);
+  }
+  SDL_Event windowEvent(SDL_WindowEventID id, int a = 0, int b = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    e.window.data1 = a;
+    e.window.data2 = b;
+    return e;
+  }
+
+  std::unique_ptr<SdlWindow> window;
+};
+
+TEST_F(SdlWindowEvents, PointerWheelKeysAndTouchArriveInLogicalPixels) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button = {SDL_MOUSEBUTTONDOWN, 0, 0, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 10, 20};
+  auto got = deliver(down);
+  ASSERT_EQ(got.size(), 1u);
+  const auto& press = std::get<PointerDown>(got[0]);
+  EXPECT_EQ(std::tuple(press.x, press.y, press.button), std::tuple(10.0, 20.0, 0));
+
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.button = SDL_BUTTON_RIGHT;
+  got = deliver(up);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(std::get<PointerUp>(got[0]).button, 2);
+
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;  // turned away from the player: the content goes up
+  wheel.wheel.preciseY = 1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  got = deliver(wheel);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_LT(std::get<Wheel>(got[0]).dy, 0);
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_RETURN;
+  got = deliver(key);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(std::get<KeyDown>(got[0]).key, "Enter");
+
+  SDL_Event finger{};
+  finger.type = SDL_FINGERUP;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  got = deliver(finger);
+  ASSERT_EQ(got.size(), 1u);
+  const auto& touch = std::get<Touch>(got[0]);
+  EXPECT_EQ(touch.phase, TouchPhase::end);
+  EXPECT_EQ(std::tuple(touch.id, touch.x, touch.y), std::tuple(7, 550.0, 200.0));
+}
+
+TEST_F(SdlWindowEvents, VisibilityIsReportedOncePerChangeAndCloseEndsTheGame) {
+  struct Step {
+    SDL_WindowEventID id;
+    std::optional<bool> reported;
+  };
+  const Step steps[] = {{SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_HIDDEN, std::nullopt},
+                        {SDL_WINDOWEVENT_RESTORED, true},   {SDL_WINDOWEVENT_SHOWN, std::nullopt},
+                        {SDL_WINDOWEVENT_HIDDEN, false},    {SDL_WINDOWEVENT_SHOWN, true}};
+  for (const Step& step : steps) {
+    const auto got = deliver(windowEvent(step.id));
+    if (step.reported) {
+      ASSERT_EQ(got.size(), 1u) << int(step.id);
+      EXPECT_EQ(std::get<Visibility>(got[0]).visible, *step.reported);
+    } else {
+      EXPECT_TRUE(got.empty()) << int(step.id);
+    }
+  }
+  const auto closed = deliver(windowEvent(SDL_WINDOWEVENT_CLOSE));
+  ASSERT_FALSE(closed.empty());
+  EXPECT_TRUE(std::holds_alternative<CloseRequested>(closed[0]));
+}
+
+TEST_F(SdlWindowEvents, ASizeBelowTheMinimumIsPutBack) {
+  // The window system reports sizes it chose itself (a window manager that ignores the
+  // minimum); SDL's own resizing already respects it, so these come as bare events.
+  struct Case {
+    int reported[2];
+    int kept[2];
+  };
+  const Case cases[] = {
+      {{200, 200}, {360, 520}}, {{300, 900}, {360, 900}}, {{1000, 100}, {1000, 520}}};
+  for (const Case& c : cases) {
+    const auto got =
+        deliver(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, c.reported[0], c.reported[1]));
+    EXPECT_EQ(window->width(), c.kept[0]) << c.reported[0] << "x" << c.reported[1];
+    EXPECT_EQ(window->height(), c.kept[1]) << c.reported[0] << "x" << c.reported[1];
+    ASSERT_FALSE(got.empty());
+    const auto* resized = std::get_if<Resized>(&got[0]);
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(std::pair(resized->width, resized->height), std::pair(c.kept[0], c.kept[1]));
+    window->waitEvents(0);  // SDL's own report of the size put back
+  }
+  // A size at or above the minimum stays as it is.
+  SDL_SetWindowSize(window->handle(), 700, 600);
+  const auto got = window->waitEvents(100);
+  EXPECT_EQ(std::pair(window->width(), window->height()), std::pair(700, 600));
+  ASSERT_FALSE(got.empty());
+  EXPECT_TRUE(std::holds_alternative<Resized>(got.back()));
+}
+
+TEST(KeyNames, AreTheNamesTheGamesHandlersUse) {
+  struct Case {
+    SDL_Keycode code;
+    std::string name;
+  };
+  const Case cases[] = {{SDLK_RETURN, "Enter"},  {SDLK_KP_ENTER, "Enter"},
+                        {SDLK_ESCAPE, "Escape"}, {SDLK_LEFT, "ArrowLeft"},
+                        {SDLK_SPACE, " "},       {SDLK_a, "a"},
+                        {SDLK_z, "z"},           {SDLK_5, "5"},
+                        {SDLK_F1, "F1"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(keyName(c.code), c.name) << c.name;
+}
+
+}  // namespace
+}  // namespace pellora

@@ -137,7 +137,7 @@ void enlarge(const std::uint8_t* src, int sw, int sh, int sStride, int factor, s
   std::vector<std::uint8_t> upper(n), lower(n), tintRow(n);
   for (std::size_t i = 0; i < n; ++i)
     tintRow[i] = static_cast<std::uint8_t>((tint >> (8 * (i % C))) & 0xff);
-  const std::uint16_t keep = static_cast<std::uint16_t>(((255 - (tint >> 24)) * 256 + 127) / 255);
+  const auto keep = static_cast<std::uint16_t>(255 - (tint >> 24));
   // (The loops go through restricted pointers: bytes may alias anything, and without the
   // promise the compiler keeps every load in order and vectorises nothing.)
   auto widen = [&](int y, std::vector<std::uint8_t>& row) {
@@ -194,7 +194,10 @@ void enlarge(const std::uint8_t* src, int sw, int sh, int sStride, int factor, s
       for (std::size_t i = 0; i < n; ++i) {
         const auto p = static_cast<std::uint16_t>(
             static_cast<std::uint16_t>(top[i] * v + bottom[i] * w + 128) >> 8);
-        out[i] = static_cast<std::uint8_t>(add[i] + (static_cast<std::uint16_t>(p * keep) >> 8));
+        // p × keep / 255, rounded: (t + (t >> 8)) >> 8 with t = p × keep + 128.
+        const auto t = static_cast<std::uint16_t>(p * keep + 128);
+        out[i] =
+            static_cast<std::uint8_t>(add[i] + (static_cast<std::uint16_t>(t + (t >> 8)) >> 8));
       }
     }
   }

@@ -171,6 +171,7 @@ bool TreePainter::backdrop(const Element& e, Rect box, double alpha) {
     cairo_set_source_surface(c, target, -rx, -ry);
     cairo_pattern_set_filter(cairo_get_source(c),
                              k > 1 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_FAST);
+    cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);  // for a last, cut row
     cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
     cairo_paint(c);
     cairo_destroy(c);

@@ -153,6 +153,26 @@ TEST_F(PauseCard, PaintsTheCardConstants) {
   EXPECT_FALSE(near(corner, 0x4c, 0x3b, 0xd9, 30));
 }
 
+TEST_F(PauseCard, TheShadeCoversToTheWindowsEdges) {
+  // A window whose size is no multiple of the blur's reduction: the last rows and columns
+  // are as opaque and as dark as the rest.
+  layer_.resize({601, 703});
+  for (double ratio : {1.0, 2.0}) {
+    gfx::Canvas canvas = gfx::Canvas::image(int(601 * ratio), int(703 * ratio));
+    canvas.clear(gfx::Color::rgb(0x20, 0x40, 0x60));
+    canvas.scale(ratio, ratio);
+    layer_.draw(canvas);
+    const Rgb inside = pixel(canvas, int(20 * ratio), int(20 * ratio));
+    for (const auto& [x, y] :
+         {std::pair{canvas.pixelWidth() - 1, canvas.pixelHeight() - 1},
+          std::pair{0, canvas.pixelHeight() - 1}, std::pair{canvas.pixelWidth() - 1, 0}}) {
+      const Rgb edge = pixel(canvas, x, y);
+      EXPECT_EQ(edge.a, 1) << ratio << " " << x << "," << y;
+      EXPECT_TRUE(near(edge, inside.r, inside.g, inside.b, 2)) << ratio << " " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(PauseCard, RendersToAPngAtTwiceTheRatio) {
   const char* dir = std::getenv("PELLORA_UI_SHOTS");
   const std::filesystem::path out =

@@ -155,22 +155,29 @@ Size Layouter::layout(Element& e, Constraints c, Size basis, const TextStyle& pa
     p.textAt = {s.border.width + s.padding.left,
                 s.border.width + s.padding.top + std::max(0.0, (in.height - line) / 2)};
   } else if (hasFlowChildren) {
+    // A scroller lays its children out in all the height they want and shows part of it.
+    Constraints room = inner;
+    if (s.scroll) room.maxHeight = kUnbounded;
     switch (s.flow) {
       case Flow::Column:
-        in = linear(e, inner, false);
+        in = linear(e, room, false);
         break;
       case Flow::Row:
-        in = linear(e, inner, true);
+        in = linear(e, room, true);
         break;
       case Flow::Wrap:
-        in = wrapped(e, inner);
+        in = wrapped(e, room);
         break;
       case Flow::Grid:
-        in = gridded(e, inner);
+        in = gridded(e, room);
         break;
       case Flow::Stack:
-        in = stacked(e, inner);
+        in = stacked(e, room);
         break;
+    }
+    if (s.scroll) {
+      p.contentHeight = in.height + s.padding.vertical();
+      in = clampSize(in, inner);
     }
   } else {
     const gfx::Picture& pic = s.picture;
@@ -214,10 +221,9 @@ Size Layouter::linear(Element& e, const Constraints& inner, bool h) {
   std::vector<std::size_t> flow;
   for (std::size_t i = 0; i < e.children().size(); ++i)
     if (!e.children()[i].style.anchors) flow.push_back(i);
-  const bool scrolls = s.scroll && !h;
-  const double mainMax = scrolls ? kUnbounded : main({inner.maxWidth, inner.maxHeight}, h);
+  const double mainMax = main({inner.maxWidth, inner.maxHeight}, h);
   const double crossMax = cross({inner.maxWidth, inner.maxHeight}, h);
-  const Size basis{inner.maxWidth, scrolls ? kUnbounded : inner.maxHeight};
+  const Size basis{inner.maxWidth, inner.maxHeight};
   const double gaps = s.gap * double(flow.size() > 0 ? flow.size() - 1 : 0);
 
   auto loose = [&](const Element& k, double mainAvail) {
@@ -242,7 +248,7 @@ Size Layouter::linear(Element& e, const Constraints& inner, bool h) {
 
   // Grow: the free room goes to the growing children, by their shares.
   double free = finalMain - used;
-  if (free > 0 && totalGrow > 0 && !scrolls) {
+  if (free > 0 && totalGrow > 0) {
     for (std::size_t i : flow) {
       Element& k = e.children()[i];
       if (k.style.grow <= 0) continue;
@@ -285,7 +291,6 @@ Size Layouter::linear(Element& e, const Constraints& inner, bool h) {
       place(e, i, crossPos, cursor);
     cursor += main(sizes[i], h) + marginMain(k, h) + between;
   }
-  if (scrolls) e.placed().contentHeight = used + s.padding.vertical();
   return make(finalMain, finalCross, h);
 }
 

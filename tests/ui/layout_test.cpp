@@ -143,17 +143,31 @@ TEST(LayoutTree, FillsTheViewportAndGivesStableIds) {
   EXPECT_EQ(a.placed().contentHeight, 0);
 }
 
-TEST(LayoutTree, ScrollerRecordsTheHeightOfItsContents) {
-  Element e = column(column(block(10, 60), block(10, 60), block(10, 60))
-                         .scroll()
-                         .maxHeight(100)
-                         .padding(5)
-                         .gap(4))
-                  .align(Align::Start);
-  layoutTree(e, {300, 300}, nullptr);
-  const Placement& p = e.children()[0].placed();
-  EXPECT_DOUBLE_EQ(p.frame.height, 100);
-  EXPECT_DOUBLE_EQ(p.contentHeight, 5 + 60 * 3 + 4 * 2 + 5);
+TEST(LayoutTree, ScrollersOfEveryFlowRecordTheHeightOfTheirContents) {
+  auto blocks = [] {
+    std::vector<Element> v;
+    for (int i = 0; i < 6; ++i)
+      v.push_back(block(40, 60));
+    return v;
+  };
+  struct Case {
+    const char* name;
+    Element scroller;
+    double content;
+  };
+  Case cases[] = {
+      {"column", column().addAll(blocks()).gap(4), 60 * 6 + 4 * 5},
+      {"grid", grid(2, blocks()).gap(4), 60 * 3 + 4 * 2},
+      {"wrap", wrapRow().addAll(blocks()).gap(4).width(94), 60 * 3 + 4 * 2},  // 84 inside
+  };
+  for (Case& c : cases) {
+    Element e =
+        column(std::move(c.scroller).scroll().maxHeight(100).padding(5)).align(Align::Start);
+    layoutTree(e, {300, 300}, nullptr);
+    const Placement& p = e.children()[0].placed();
+    EXPECT_DOUBLE_EQ(p.frame.height, 100) << c.name;
+    EXPECT_DOUBLE_EQ(p.contentHeight, c.content + 10) << c.name;
+  }
 }
 
 TEST(LayoutTree, ExtentTakesInShadowsAndChildrenOutside) {

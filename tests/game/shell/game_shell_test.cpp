@@ -1,0 +1,414 @@
+// The flow of a level, driven as the player drives it: presses on the head-up display and the
+// cards (found by their actions), taps on the tubes and virtual time.
+#include "game/shell/game_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+
+#include "assets/asset_store.h"
+#include "ui/query.h"
+
+namespace pellora::game {
+namespace {
+
+struct Played {
+  std::string name;
+  double arg;
+  Millis at;
+};
+
+class RecordingSound final : public Sound {
+ public:
+  explicit RecordingSound(const Clock& clock) : clock_(clock) {}
+  void unlock() override {}
+  void setSound(bool on) override { effects = on; }
+  void setMusic(bool on) override {
+    music = on;
+    if (!on) musicPlaying = false;
+  }
+  void play(std::string_view name, double arg) override {
+    played.push_back({std::string(name), arg, clock_.now()});
+  }
+  void startMusic() override { musicPlaying = music; }
+  void stopMusic() override { musicPlaying = false; }
+  void tone(const Tone&) override {}
+
+  [[nodiscard]] std::vector<Played> named(std::string_view name) const {
+    std::vector<Played> out;
+    for (const Played& p : played)
+      if (p.name == name) out.push_back(p);
+    return out;
+  }
+
+  std::vector<Played> played;
+  bool effects = true, music = true, musicPlaying = false;
+
+ private:
+  const Clock& clock_;
+};
+
+using Pour = std::pair<int, int>;
+
+using Units = std::vector<std::vector<int>>;
+
+Units unitsOf(const TubeState& state) {
+  Units units;
+  for (const Tube& tube : state)
+    units.emplace_back(tube.begin(), tube.end());
+  return units;
+}
+
+// The shortest list of pours that solves the tubes (breadth first over whole states).
+std::vector<Pour> shortestSolution(const TubeState& start) {
+  std::map<Units, std::pair<Units, Pour>> from;
+  std::map<Units, TubeState> states;
+  std::deque<TubeState> queue{start};
+  from[unitsOf(start)] = {unitsOf(start), {-1, -1}};
+  while (!queue.empty()) {
+    TubeState state = queue.front();
+    queue.pop_front();
+    if (isSolved(state)) {
+      std::vector<Pour> path;
+      for (Units at = unitsOf(state); at != unitsOf(start); at = from[at].first)
+        path.insert(path.begin(), from[at].second);
+      return path;
+    }
+    const int n = static_cast<int>(state.size());
+    for (int s = 0; s < n; ++s)
+      for (int t = 0; t < n; ++t) {
+        TubeState next = state;
+        if (applyPour(next, s, t) == 0 || from.contains(unitsOf(next))) continue;
+        from[unitsOf(next)] = {unitsOf(state), {s, t}};
+        queue.push_back(next);
+      }
+  }
+  return {};
+}
+
+class GameShellFlow : public ::testing::Test {
+ protected:
+  GameShellFlow()
+      : timers(clock), sound(clock), text(gfx::TextEngine::create(embeddedAssets())), kit(*text) {}
+
+  void SetUp() override {
+    ShellEnv env{store, timers, clock, sound, *text, kit, resolveLook("sort")};
+    env.picture = [](std::string_view) { return gfx::Picture{}; };
+    env.art = env.picture;
+    env.today = [this] { return today; };
+    env.requestFrame = [] {};
+    env.reload = [this] { ++reloads; };
+    env.points = [this](int p) { points.push_back(p); };
+    env.thousandsSeparator = [] { return std::string(","); };
+    env.boardServices.setTimeout = [this](int ms, std::function<void()> fn) {
+      timers.setTimeout(ms, std::move(fn));
+    };
+    env.boardServices.random = [] { return 0.5; };
+    shell = std::make_unique<GameShell>(std::move(env));
+    shell->resize(1100, 800);
+    shell->loadSaveRecord();
+    shell->centreMap();
+    shell->renderMapHud();
+  }
+
+  // Moves virtual time on in frames of 16 ms, running timers as they fall due.
+  void advance(Millis ms) {
+    for (Millis done = 0; done < ms; done += 16) {
+      clock.advance(16);
+      timers.runDue();
+      if (shell->mode() == Mode::play) shell->boardFrame(canvas, 0.016);
+    }
+  }
+
+  // Presses the element with this action (and argument) on the card layer when a card is up,
+  // else on the head-up display. False when there is none.
+  bool press(std::string_view action, std::optional<std::string_view> arg = std::nullopt) {
+    ui::Layer& layer = shell->cardOpen() ? shell->cards() : shell->hud();
+    layer.advance(1);  // let any entrance motion finish so the press lands where it shows
+    canvas.clear(gfx::Color{});
+    layer.draw(canvas);
+    const ui::Element* root = layer.root();
+    if (!root) return false;
+    const ui::Element* e = ui::findByAction(*root, action, arg);
+    return e && layer.press(*e);
+  }
+
+  [[nodiscard]] std::string cardText() const {
+    const ui::Element* root = shell->cards().root();
+    return shell->cardOpen() && root ? ui::allText(*root) : std::string();
+  }
+  [[nodiscard]] std::string hudText() const {
+    const ui::Element* root = shell->hud().root();
+    return root ? ui::allText(*root) : std::string();
+  }
+
+  void tap(int tube) {
+    BoardController& board = *shell->board();
+    const gfx::Point rest = board.places().pos.at(tube);
+    const double y = rest.y - board.places().th / 2;
+    shell->surfaceInput(PointerDown{rest.x, y, 0});
+    shell->surfaceInput(PointerUp{rest.x, y, 0});
+  }
+
+  // Pours s into t by two taps and waits for the animation to end.
+  void pour(Pour p) {
+    tap(p.first);
+    tap(p.second);
+    ASSERT_TRUE(shell->board()->busy()) << p.first << " -> " << p.second;
+    advance(800);
+  }
+
+  // Starts the level through its card, as the player does.
+  void startLevel(int n) {
+    shell->showStart(n, false);
+    ASSERT_TRUE(press("go", std::to_string(n)));
+  }
+
+  ManualClock clock;
+  TimerQueue timers;
+  MemoryStore store;
+  RecordingSound sound;
+  std::unique_ptr<gfx::TextEngine> text;
+  ui::Toolkit kit;
+  gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
+  std::unique_ptr<GameShell> shell;
+  std::string today = "2024-03-09";
+  int reloads = 0;
+  std::vector<int> points;
+};
+
+TEST_F(GameShellFlow, PlayButtonOpensTheLevelCardAndGoStartsIt) {
+  EXPECT_NE(hudText().find("Play level 1"), std::string::npos);
+  ASSERT_TRUE(press("play"));
+  EXPECT_NE(cardText().find("Level 1"), std::string::npos);
+  EXPECT_EQ(shell->mode(), Mode::map);
+  ASSERT_TRUE(press("go", "1"));
+  EXPECT_FALSE(shell->cardOpen());
+  EXPECT_EQ(shell->mode(), Mode::play);
+  EXPECT_EQ(shell->record().games, 1);
+  EXPECT_EQ(shell->current(), levelFor(1, resolveLook("sort")));
+  EXPECT_EQ(sound.named("start").size(), 1u);
+  EXPECT_EQ(sound.named("ui").size(), 2u);  // every enabled press
+  EXPECT_TRUE(sound.musicPlaying);
+  EXPECT_NE(hudText().find("26"), std::string::npos);  // the moves badge
+  EXPECT_FALSE(store.get("pellora.save.v1"));          // a start writes nothing
+}
+
+TEST_F(GameShellFlow, WinWithStarsRecordsAndShowsTheResults) {
+  startLevel(1);
+  const std::vector<Pour> solution = shortestSolution(shell->current().tubes);
+  ASSERT_FALSE(solution.empty());
+  for (std::size_t i = 0; i + 1 < solution.size(); ++i)
+    pour(solution[i]);
+  tap(solution.back().first);
+  tap(solution.back().second);
+  while (!shell->ended() && shell->board()->busy())
+    advance(16);
+  ASSERT_TRUE(shell->ended());
+  const Millis won = clock.now();
+  EXPECT_EQ(sound.named("win").size(), 1u);
+  ASSERT_FALSE(shell->board()->words().empty());
+  EXPECT_EQ(shell->board()->words().front().text, "Colour rush!");
+
+  // The bonus step runs 700 ms after the win and the results come 700 ms after that.
+  while (!shell->cardOpen() && clock.now() - won < 3000)
+    advance(16);
+  ASSERT_TRUE(shell->cardOpen());
+  const Millis shown = clock.now();
+  EXPECT_NEAR(static_cast<double>(shown - won), 1400, 20);
+  const int stars = shell->board()->stars();
+  EXPECT_NE(cardText().find("Level 1 complete!"), std::string::npos);
+  EXPECT_EQ(shell->record().top, 2);
+  EXPECT_EQ(shell->record().starsOf(1), stars);
+  EXPECT_EQ(points, std::vector<int>{2 + stars});
+  EXPECT_FALSE(sound.musicPlaying);
+  const auto saved = SaveRecord::load(store.get("pellora.save.v1"), boosters());
+  EXPECT_EQ(saved.top, 2);
+
+  advance(1000);
+  const auto starSounds = sound.named("star");
+  ASSERT_EQ(starSounds.size(), static_cast<std::size_t>(stars));
+  for (int i = 0; i < stars; ++i) {
+    EXPECT_EQ(starSounds[i].arg, i);
+    EXPECT_NEAR(static_cast<double>(starSounds[i].at - shown), 250 + 280 * i, 16);
+  }
+}
+
+TEST_F(GameShellFlow, TheLastMoveWinsWithLevelComplete) {
+  startLevel(1);
+  const int budget = shell->board()->moves();
+  std::vector<Pour> solution = shortestSolution(shell->current().tubes);
+  // The first pour goes into an empty tube e; shuttle that plain run between e and the other
+  // empty tube f until exactly the remaining pours are left.
+  pour(solution.front());
+  int e = solution.front().second;
+  int f = e == 4 ? 5 : 4;
+  int burn = budget - static_cast<int>(solution.size());
+  for (int i = 0; i < burn; ++i) {
+    pour({e, f});
+    std::swap(e, f);
+  }
+  for (std::size_t i = 1; i < solution.size(); ++i) {
+    Pour p = solution[i];
+    if (burn % 2 == 1) {  // the run now stands in the other empty tube
+      if (p.first == f)
+        p.first = e;
+      else if (p.first == e)
+        p.first = f;
+      if (p.second == f)
+        p.second = e;
+      else if (p.second == e)
+        p.second = f;
+    }
+    pour(p);
+  }
+  EXPECT_EQ(shell->board()->moves(), 0);
+  EXPECT_TRUE(shell->board()->won());
+  ASSERT_TRUE(shell->ended());
+  EXPECT_EQ(shell->board()->words().front().text, "Level complete!");
+  advance(1600);
+  EXPECT_NE(cardText().find("Level 1 complete!"), std::string::npos);
+  EXPECT_EQ(shell->record().starsOf(1), 1);
+}
+
+TEST_F(GameShellFlow, OneRecheckHoweverManyNotifications) {
+  startLevel(1);
+  const Pour first = shortestSolution(shell->current().tubes).front();
+  tap(first.first);
+  tap(first.second);
+  ASSERT_TRUE(shell->board()->busy());
+  const std::size_t before = timers.pending();
+  for (int i = 0; i < 5; ++i)
+    shell->onChanged();
+  EXPECT_EQ(timers.pending(), before + 1);
+  advance(160);
+  EXPECT_EQ(timers.pending(), before + 1);  // still busy: the re-check set one more
+  advance(800);
+  EXPECT_FALSE(shell->ended());
+}
+
+TEST_F(GameShellFlow, OutOfMovesShowsTheLoseCardEvenAfterPauseAndKeepPlaying) {
+  startLevel(1);
+  const Pour first = shortestSolution(shell->current().tubes).front();
+  pour(first);
+  int e = first.second, f = e == 4 ? 5 : 4;
+  while (shell->board()->moves() > 0) {
+    pour({e, f});
+    std::swap(e, f);
+  }
+  ASSERT_TRUE(shell->ended());
+  EXPECT_FALSE(shell->board()->won());
+  advance(100);
+  ASSERT_TRUE(press("pause"));
+  EXPECT_NE(cardText().find("Paused"), std::string::npos);
+  ASSERT_TRUE(press("close"));  // "Keep playing" after the level ended leads to the map
+  EXPECT_EQ(shell->mode(), Mode::map);
+  EXPECT_FALSE(shell->cardOpen());
+  advance(500);
+  ASSERT_TRUE(shell->cardOpen());
+  EXPECT_NE(cardText().find("Out of moves"), std::string::npos);
+  EXPECT_NE(cardText().find("So close! Still to do:"), std::string::npos);
+  EXPECT_EQ(sound.named("lose").size(), 1u);
+  EXPECT_EQ(shell->record().top, 1);
+  EXPECT_TRUE(points.empty());
+  ASSERT_TRUE(press("retry"));
+  EXPECT_EQ(shell->mode(), Mode::play);
+  EXPECT_EQ(shell->level(), 1);
+  EXPECT_EQ(shell->record().games, 2);
+}
+
+TEST_F(GameShellFlow, NextLevelAfterAReplayOpensTheCardOfTop) {
+  startLevel(1);
+  for (const Pour& p : shortestSolution(shell->current().tubes))
+    pour(p);
+  advance(1600);
+  ASSERT_TRUE(press("next"));
+  EXPECT_EQ(shell->mode(), Mode::map);
+  EXPECT_NE(cardText().find("Level 2"), std::string::npos);
+  EXPECT_NE(hudText().find("Play level 2"), std::string::npos);
+
+  startLevel(1);  // a replay below the top
+  for (const Pour& p : shortestSolution(shell->current().tubes))
+    pour(p);
+  advance(1600);
+  EXPECT_EQ(cardText().find("Reward:"), std::string::npos);
+  ASSERT_TRUE(press("next"));
+  EXPECT_NE(cardText().find("Level 2"), std::string::npos);
+  EXPECT_EQ(shell->record().top, 2);
+  EXPECT_EQ(shell->record().games, 2);
+}
+
+TEST_F(GameShellFlow, BoostersCountAndWriteOnlyWhenUsed) {
+  startLevel(1);
+  ASSERT_TRUE(press("boost", "undo"));  // nothing to undo: refused, nothing spent
+  EXPECT_EQ(shell->record().boosterCount("undo"), 5);
+  EXPECT_FALSE(store.get("pellora.save.v1"));
+  ASSERT_TRUE(press("boost", "tube"));
+  EXPECT_EQ(shell->record().boosterCount("tube"), 1);
+  EXPECT_EQ(shell->board()->session().tubes().size(), 7u);
+  EXPECT_EQ(SaveRecord::load(store.get("pellora.save.v1"), boosters()).boosterCount("tube"), 1);
+  ASSERT_TRUE(press("boost", "tube"));
+  EXPECT_EQ(shell->record().boosterCount("tube"), 0);
+  // At 0 the button is disabled: pressing it plays nothing.
+  const std::size_t uiSounds = sound.named("ui").size();
+  press("boost", "tube");
+  EXPECT_EQ(sound.named("ui").size(), uiSounds);
+  EXPECT_EQ(shell->board()->session().tubes().size(), 8u);
+}
+
+TEST_F(GameShellFlow, DailyLevelStartsAgainAsTheDailyLevel) {
+  ASSERT_TRUE(press("daily"));
+  EXPECT_NE(cardText().find("Daily level"), std::string::npos);
+  EXPECT_NE(cardText().find("same for everyone today"), std::string::npos);
+  ASSERT_TRUE(press("godaily"));
+  EXPECT_TRUE(shell->daily());
+  EXPECT_EQ(shell->level(), 0);
+  EXPECT_EQ(shell->current().seed, 946746051);
+  ASSERT_TRUE(press("pause"));
+  ASSERT_TRUE(press("godaily"));  // "Start again" on the daily level
+  EXPECT_TRUE(shell->daily());
+  EXPECT_EQ(shell->record().games, 2);
+  for (const Pour& p : shortestSolution(shell->current().tubes))
+    pour(p);
+  advance(1600);
+  EXPECT_NE(cardText().find("Daily level done!"), std::string::npos);
+  EXPECT_EQ(shell->record().daily.streak, 1);
+  EXPECT_EQ(shell->record().top, 1);
+  EXPECT_EQ(points, std::vector<int>{5});
+  ASSERT_TRUE(press("close"));
+  EXPECT_EQ(shell->mode(), Mode::map);
+  EXPECT_NE(hudText().find("Daily \u00B7 1\U0001F525"), std::string::npos);
+}
+
+TEST_F(GameShellFlow, SettingsSwitchesWriteTheRecordAndSetTheSound) {
+  ASSERT_TRUE(press("settings"));
+  ASSERT_TRUE(press("toggle", "music"));
+  EXPECT_FALSE(shell->record().settings.music);
+  EXPECT_FALSE(sound.music);
+  EXPECT_NE(cardText().find("Settings"), std::string::npos);
+  EXPECT_FALSE(SaveRecord::load(store.get("pellora.save.v1"), boosters()).settings.music);
+  ASSERT_TRUE(press("toggle", "sound"));
+  EXPECT_FALSE(sound.effects);
+  ASSERT_TRUE(press("how"));
+  EXPECT_NE(cardText().find("Tap a tube, then tap another tube to pour."), std::string::npos);
+}
+
+TEST_F(GameShellFlow, ChoosingALookStoresItAndReloads) {
+  ASSERT_TRUE(press("looks"));
+  ASSERT_TRUE(press("setlook", "sort"));  // even the current look restarts the game
+  EXPECT_EQ(store.get("pellora.variant"), "sort");
+  ASSERT_TRUE(press("setlook", "balls"));
+  EXPECT_EQ(store.get("pellora.variant"), "balls");
+  EXPECT_EQ(reloads, 2);
+}
+
+TEST_F(GameShellFlow, ClosingACardOnTheMapFocusesTop) {
+  ASSERT_TRUE(press("play"));
+  ASSERT_TRUE(press("close"));
+  EXPECT_FALSE(shell->cardOpen());
+  EXPECT_EQ(shell->mode(), Mode::map);
+}
+
+}  // namespace
+}  // namespace pellora::game

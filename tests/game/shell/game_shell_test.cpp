@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
-
 #include "assets/asset_store.h"
+#include "support/shortest_solution.h"
 #include "ui/query.h"
 
 namespace pellora::game {
@@ -49,43 +47,8 @@ class RecordingSound final : public Sound {
   const Clock& clock_;
 };
 
-using Pour = std::pair<int, int>;
-
-using Units = std::vector<std::vector<int>>;
-
-Units unitsOf(const TubeState& state) {
-  Units units;
-  for (const Tube& tube : state)
-    units.emplace_back(tube.begin(), tube.end());
-  return units;
-}
-
-// The shortest list of pours that solves the tubes (breadth first over whole states).
-std::vector<Pour> shortestSolution(const TubeState& start) {
-  std::map<Units, std::pair<Units, Pour>> from;
-  std::map<Units, TubeState> states;
-  std::deque<TubeState> queue{start};
-  from[unitsOf(start)] = {unitsOf(start), {-1, -1}};
-  while (!queue.empty()) {
-    TubeState state = queue.front();
-    queue.pop_front();
-    if (isSolved(state)) {
-      std::vector<Pour> path;
-      for (Units at = unitsOf(state); at != unitsOf(start); at = from[at].first)
-        path.insert(path.begin(), from[at].second);
-      return path;
-    }
-    const int n = static_cast<int>(state.size());
-    for (int s = 0; s < n; ++s)
-      for (int t = 0; t < n; ++t) {
-        TubeState next = state;
-        if (applyPour(next, s, t) == 0 || from.contains(unitsOf(next))) continue;
-        from[unitsOf(next)] = {unitsOf(state), {s, t}};
-        queue.push_back(next);
-      }
-  }
-  return {};
-}
+using testing::Pour;
+using testing::shortestSolution;
 
 class GameShellFlow : public ::testing::Test {
  protected:

@@ -1,0 +1,138 @@
+// The real program played to a win: Water level 1 opened from the map, poured tube by tube
+// with mouse clicks on the real window, and its results card shown and recorded.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "app/config/game_config.h"
+#include "board/tube_layout.h"
+#include "game/progress/progression.h"
+#include "support/shortest_solution.h"
+#include "x_session.h"
+
+namespace pellora::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the buttons of a 1100 × 800 window stand (window coordinates).
+constexpr int kPlayLevelX = 485, kPlayLevelY = 758;  // "Play level 1" on the map HUD
+constexpr int kCardPlayX = 550, kCardPlayY = 489;    // "Play" on the level card
+
+// The text stored under `key` in the program's store, read the way the program writes it.
+std::optional<std::string> stored(const fs::path& db, const std::string& key) {
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(handle);
+    return std::nullopt;
+  }
+  std::optional<std::string> value;
+  sqlite3_stmt* statement = nullptr;
+  const char* sql = "SELECT v FROM kv WHERE k = ?1";
+  if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+      value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(handle);
+  return value;
+}
+
+class PlayE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = fs::temp_directory_path() / ("pellora-play-e2e-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    ASSERT_TRUE(screen.ready()) << "Xvfb did not start";
+    std::map<std::string, std::string> env = {{"PELLORA_DATA_DIR", data.string()},
+                                              {"DISPLAY", screen.name()},
+                                              {"SDL_AUDIODRIVER", "dummy"}};
+    for (const char* keep : {"PATH", "HOME", "LANG"})
+      if (const char* value = std::getenv(keep)) env[keep] = value;
+    game = std::make_unique<Child>(std::vector<std::string>{PELLORA_PROGRAM}, env);
+    ASSERT_TRUE(
+        waitFor([this] { return (window = findWindow(screen.x(), "pellora")).has_value(); }, 30s));
+    where = geometryOf(screen.x(), *window);
+  }
+  void TearDown() override {
+    game.reset();
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+  }
+
+  // A click of the primary button at a point of the window.
+  void click(double x, double y) {
+    Child xdotool({"xdotool", "mousemove", "--sync", std::to_string(where.x + static_cast<int>(x)),
+                   std::to_string(where.y + static_cast<int>(y)), "click", "1"},
+                  {{"DISPLAY", screen.name()}, {"PATH", std::getenv("PATH")}});
+    ASSERT_TRUE(xdotool.waitExit(10s).has_value());
+  }
+
+  static void pause(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
+
+  fs::path data;
+  VirtualDisplay screen{1280, 1024};
+  std::unique_ptr<Child> game;
+  std::optional<Window> window;
+  Geometry where;
+};
+
+TEST_F(PlayE2E, WaterLevelOnePlayedToAWinByMouse) {
+  ASSERT_EQ(where.width, 1100);
+  ASSERT_EQ(where.height, 800);
+  pause(2500ms);  // the splash is gone after 1.7 s
+  click(kPlayLevelX, kPlayLevelY);
+  pause(800ms);
+  click(kCardPlayX, kCardPlayY);
+  pause(800ms);
+
+  const Level level = levelFor(1, resolveLook("sort"));
+  const TubeLayout places =
+      placeTubes(static_cast<int>(level.tubes.size()), false, BoardFrame{1100, 800, 134, 84});
+  for (const auto& [s, t] : testing::shortestSolution(level.tubes)) {
+    for (int tube : {s, t})
+      click(places.pos[tube].x, places.pos[tube].y - places.th / 2);
+    pause(1000ms);  // the pour takes 0.75 s
+  }
+
+  // The win plays its words and bonus, records the result and shows the results card.
+  const fs::path db = data / "pellora.db";
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const auto text = stored(db, "pellora.save.v1");
+        return text && SaveRecord::load(*text, boosters()).top == 2;
+      },
+      15s))
+      << "the win was not recorded";
+  pause(1000ms);
+
+  // The card stands in the middle of the window on its violet gradient.
+  Child import({"import", "-window", "root", (data / "won.png").string()},
+               {{"DISPLAY", screen.name()}, {"PATH", std::getenv("PATH")}});
+  ASSERT_TRUE(import.waitExit(20s).has_value());
+  cairo_surface_t* shot = cairo_image_surface_create_from_png((data / "won.png").c_str());
+  ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+  const unsigned char* pixels = cairo_image_surface_get_data(shot);
+  const int stride = cairo_image_surface_get_stride(shot);
+  auto blueish = [&](int x, int y) {
+    std::uint32_t p = 0;
+    std::memcpy(&p, pixels + y * stride + x * 4, 4);
+    const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+    return b > 120 && b > r + 40 && b > g + 60;  // the card's violet, not the dimmed board
+  };
+  int violet = 0;
+  for (int y = where.y + 300; y < where.y + 500; y += 10)
+    for (int x = where.x + 420; x < where.x + 680; x += 10)
+      violet += blueish(x, y) ? 1 : 0;
+  cairo_surface_destroy(shot);
+  EXPECT_GT(violet, 200) << "no results card in the middle of the window";
+}
+
+}  // namespace
+}  // namespace pellora::e2e

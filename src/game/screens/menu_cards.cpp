@@ -28,17 +28,18 @@ Element preview(const ScreenContext& ctx, const std::string& id, int index) {
 }
 
 Element tile(const ScreenContext& ctx, const LookTile& t) {
-  Element e = column(row(preview(ctx, t.id, 0), preview(ctx, t.id, 1)).gap(4),
-                     ui::text(t.name).bold().fontSize(17),
-                     ui::text(audienceLine(t.audience)).semibold().fontSize(13).opacity(0.8))
-                  .gap(4)
-                  .align(Align::Center)
-                  .padding(10)
-                  .radius(16)
-                  .background("#00000040"_rgb)
-                  .name("look-" + t.id)
-                  .action(std::string(actions::kSetLook), t.id)
-                  .pressEffect(PressEffect{Pose{1, 0.98, 0, 0, 2}, 0.08});
+  Element e =
+      column(row(preview(ctx, t.id, 0), preview(ctx, t.id, 1)).gap(4).alignSelf(Align::Stretch),
+             ui::text(t.name).bold().fontSize(17),
+             ui::text(audienceLine(t.audience)).semibold().fontSize(13).opacity(0.8))
+          .gap(4)
+          .align(Align::Center)
+          .padding(10)
+          .radius(16)
+          .background("#00000040"_rgb)
+          .name("look-" + t.id)
+          .action(std::string(actions::kSetLook), t.id)
+          .pressEffect(PressEffect{Pose{1, 0.98, 0, 0, 2}, 0.08});
   if (t.current)
     e.border(2, kCurrentGold)
         .shadow(Shadow::ring(3, kCurrentGold.withAlpha(0x4d / 255.0)))

@@ -158,6 +158,12 @@ TEST(LooksCard, TilesShowTheLooksTwoPreviewPictures) {
   const ui::Rect a = card.bounds(*previews[0]), b = card.bounds(*previews[1]);
   EXPECT_NEAR(b.x - a.right(), 4, 1e-9);
   EXPECT_DOUBLE_EQ(a.width, b.width);
+  // Side by side across the tile inside its border and spacing, each at least 64 px wide.
+  const ui::Rect box = card.bounds(*tile);
+  EXPECT_NEAR(a.x, box.x + 2 + 10, 1e-9);
+  EXPECT_NEAR(b.right(), box.right() - 2 - 10, 1e-9);
+  EXPECT_GE(a.width, 64);
+  EXPECT_DOUBLE_EQ(a.height, 64);
 }
 
 TEST(LooksCard, TwoEqualColumnsThatScrollPastSixtyPerCentOfTheWindow) {

@@ -205,5 +205,30 @@ TEST(ScreenRenders, PlayHudBarFillsGoldAndEmptyBoostersAreGrey) {
   EXPECT_GT(saturation(at(canvas, ringTube)), 0.4);  // the gold ring
 }
 
+TEST(ScreenRenders, LookTilesShowTheirPreviewPictures) {
+  const ui::Size size{390, 800};
+  Shown card(looksCard(context(), lookTiles(gameConfig().variants, "sort")), size);
+  gfx::Canvas canvas = render(card, size);
+  // Water's first token is red and its second blue; Animal balls starts with the yellow chick.
+  struct Case {
+    const char* tile;
+    int index;
+    bool (*holds)(Color);
+  };
+  const Case cases[] = {
+      {"look-sort", 0, [](Color c) { return c.r > c.b + 80; }},
+      {"look-sort", 1, [](Color c) { return c.b > c.r + 80; }},
+      {"look-balls", 0, [](Color c) { return c.r > 180 && c.g > 150 && c.b < 120; }},
+  };
+  for (const Case& c : cases) {
+    const ui::Element* tile = card.byName(c.tile);
+    ASSERT_NE(tile, nullptr);
+    const auto previews = ui::findAll(*tile, ui::withName("preview"));
+    ASSERT_EQ(previews.size(), 2u);
+    const Color got = at(canvas, card.bounds(*previews[c.index]).center());
+    EXPECT_TRUE(c.holds(got)) << c.tile << " " << c.index << ": " << got.toHex();
+  }
+}
+
 }  // namespace
 }  // namespace pellora::game::screens

@@ -1,6 +1,7 @@
 #include "app/shellpart/game_shell_part.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 #include "app/frame/frame_state.h"
@@ -14,6 +15,8 @@
 
 namespace pellora::app {
 namespace {
+
+constexpr Millis kPulseMs = 67;  // just past the map's 66 ms redraw rule
 
 // The sequencer's timers, bound to the run's timer queue once the run exists (the engine is
 // made before it, as the first step of the boot).
@@ -104,7 +107,17 @@ class ShellPart final : public GameShellPort, public BoardPort {
   bool mapFrame(gfx::Canvas& canvas, double) override {
     followWindow();
     shell_.mapFrame(canvas);
-    return true;  // the map decides each frame whether to draw (its pulse, a fling, a drag)
+    // A fling or a drag wants every frame. Otherwise only the current node's pulse moves: the
+    // map redraws it after 66 ms, so one wake-up a little later is enough.
+    const map::MapScroll& scroll = shell_.worldMap().scroll();
+    if (std::abs(scroll.velocity()) > 1 || scroll.dragStart()) return true;
+    if (pulseTimer_ == 0) {
+      pulseTimer_ = context_.timers.setTimeout(kPulseMs, [this] {
+        pulseTimer_ = 0;
+        if (context_.state.mode == Mode::map) context_.control.requestFrame();
+      });
+    }
+    return false;
   }
 
   // ---- BoardPort ----
@@ -152,6 +165,7 @@ class ShellPart final : public GameShellPort, public BoardPort {
   UiLayerHost hud_;
   UiLayerHost cards_;
   double width_ = -1, height_ = -1;
+  TimerId pulseTimer_ = 0;
 };
 
 }  // namespace

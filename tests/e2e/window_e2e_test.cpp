@@ -50,6 +50,26 @@ bool fadedFrom(Rgb p, Rgb colour) {
          std::abs(p.b - expect(page.b, colour.b)) <= 10;
 }
 
+// What of the splash a picture of the window shows: pixels of its grey and blue words (at
+// any opacity from 0.3 up) and bright pixels of the logo, all in the window's middle.
+struct SplashInk {
+  int grey = 0, blue = 0, logo = 0;
+};
+SplashInk splashInk(const Capture& window) {
+  SplashInk ink;
+  for (int y = 250; y < 550; ++y) {
+    for (int x = 300; x < 800; ++x) {
+      const unsigned long v = window.at(x, y);
+      const Rgb p{static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
+                  static_cast<int>(v & 0xFF)};
+      ink.grey += fadedFrom(p, {0x98, 0xa2, 0xb3});
+      ink.blue += fadedFrom(p, {0x5c, 0xbd, 0xe0});
+      ink.logo += p.r > 0x60 && p.g > 0x60 && p.b > 0x60;
+    }
+  }
+  return ink;
+}
+
 class WindowE2E : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,11 +116,24 @@ TEST_F(WindowE2E, OpensCentredShowingTheSplashOnThePageColourAndClosesWithStatus
   ASSERT_TRUE(icon) << "the window carries the program's icon";
   EXPECT_EQ(icon->first, 64);
 
-  // The window shows the page colour from the start; wait for the first frame's splash.
+  // The window shows the page colour from the start; the first frame brings the splash.
+  Capture first;
   ASSERT_TRUE(waitFor(
-      [&] { return pixelsOtherThan(screen.x(), *window, 300, 250, 500, 300, 0x131824) > 500; },
+      [&] {
+        first = capture(screen.x(), *window);
+        return first.width == 1100 && splashInk(first).logo > 500;
+      },
       30s))
       << "the splash never appeared";
+  for (auto [dx, dy] : {std::pair{2, 2}, {1097, 2}, {2, 797}, {1097, 797}, {550, 60}}) {
+    EXPECT_EQ(first.at(dx, dy), 0x131824u)
+        << "the page colour around the splash at " << dx << "," << dy;
+  }
+  const SplashInk ink = splashInk(first);
+  EXPECT_GT(ink.grey, 30) << "\"a brenvo game\" on the splash";
+  EXPECT_GT(ink.blue, 30) << "\"by norbeck\" on the splash";
+
+  // The same seen from outside, as a screenshot of the whole screen.
   const fs::path shot = data / "screen.png";
   const std::string command =
       "import -display " + screen.name() + " -window root " + shot.string() + " 2>/dev/null";
@@ -108,23 +141,17 @@ TEST_F(WindowE2E, OpensCentredShowingTheSplashOnThePageColourAndClosesWithStatus
   cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
   cairo_surface_flush(image);
-  for (auto [dx, dy] : {std::pair{2, 2}, {1097, 2}, {2, 797}, {1097, 797}, {550, 60}}) {
-    const Rgb p = pixel(image, at.x + dx, at.y + dy);
-    EXPECT_EQ((std::array{p.r, p.g, p.b}), (std::array{0x13, 0x18, 0x24})) << dx << "," << dy;
-  }
-  int grey = 0, blue = 0, logo = 0;
-  for (int y = at.y + 250; y < at.y + 550; ++y) {
-    for (int x = at.x + 300; x < at.x + 800; ++x) {
-      const Rgb p = pixel(image, x, y);
-      grey += fadedFrom(p, {0x98, 0xa2, 0xb3});
-      blue += fadedFrom(p, {0x5c, 0xbd, 0xe0});
-      logo += p.r > 0x60 && p.g > 0x60 && p.b > 0x60;
+  Capture screenshot{1100, 800, {}};
+  for (int y = 0; y < 800; ++y) {
+    for (int x = 0; x < 1100; ++x) {
+      const Rgb p = pixel(image, at.x + x, at.y + y);
+      screenshot.pixels.push_back(static_cast<unsigned long>(p.r << 16 | p.g << 8 | p.b));
     }
   }
   cairo_surface_destroy(image);
-  EXPECT_GT(grey, 30) << "\"a brenvo game\" on the splash";
-  EXPECT_GT(blue, 30) << "\"by norbeck\" on the splash";
-  EXPECT_GT(logo, 500) << "the logo on the splash";
+  const SplashInk seen = splashInk(screenshot);
+  EXPECT_GT(seen.logo, 500) << "the screenshot shows the splash's logo";
+  EXPECT_GT(seen.blue, 30) << "and its line";
 
   closeAndExpectStatusZero();
 }

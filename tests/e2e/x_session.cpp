@@ -184,17 +184,22 @@ void requestClose(Display* x, Window window) {
   XFlush(x);
 }
 
-int pixelsOtherThan(Display* x, Window window, int left, int top, int width, int height,
-                    unsigned long rgb) {
-  XImage* image = XGetImage(x, window, left, top, width, height, AllPlanes, ZPixmap);
-  if (image == nullptr) return -1;
-  int count = 0;
-  for (int yy = 0; yy < height; ++yy) {
-    for (int xx = 0; xx < width; ++xx)
-      count += (XGetPixel(image, xx, yy) & 0xFFFFFF) != rgb;
+Capture capture(Display* x, Window window) {
+  XWindowAttributes attributes;
+  Capture shot;
+  if (XGetWindowAttributes(x, window, &attributes) == 0) return shot;
+  XImage* image =
+      XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return shot;
+  shot.width = attributes.width;
+  shot.height = attributes.height;
+  shot.pixels.reserve(static_cast<std::size_t>(shot.width) * shot.height);
+  for (int yy = 0; yy < shot.height; ++yy) {
+    for (int xx = 0; xx < shot.width; ++xx)
+      shot.pixels.push_back(XGetPixel(image, xx, yy) & 0xFFFFFF);
   }
   XDestroyImage(image);
-  return count;
+  return shot;
 }
 
 std::optional<std::pair<long, long>> iconSize(Display* x, Window window) {

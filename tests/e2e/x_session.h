@@ -67,10 +67,13 @@ std::optional<Window> findWindow(Display* x, const std::string& title);
 Geometry geometryOf(Display* x, Window window);
 // Asks the window to close the way a window manager does (WM_DELETE_WINDOW).
 void requestClose(Display* x, Window window);
-// How many pixels of the window's rectangle (x, y, w, h) differ from `rgb`; -1 when the
-// pixels cannot be read.
-int pixelsOtherThan(Display* x, Window window, int left, int top, int width, int height,
-                    unsigned long rgb);
+// The window's pixels as 0xRRGGBB, row by row; empty when they cannot be read.
+struct Capture {
+  int width = 0, height = 0;
+  std::vector<unsigned long> pixels;
+  [[nodiscard]] unsigned long at(int x, int y) const { return pixels[y * width + x]; }
+};
+Capture capture(Display* x, Window window);
 // The window's _NET_WM_ICON as width and height of its first image; none when unset.
 std::optional<std::pair<long, long>> iconSize(Display* x, Window window);
 

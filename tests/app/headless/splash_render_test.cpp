@@ -1,4 +1,6 @@
-// The splash as it is really drawn: a headless start rendered to pixels and a PNG file.
+// The splash as it is really drawn: a headless start rendered to pixels and a PNG file. Most
+// cases run the boot with its stand-in parts, so that nothing but the page colour lies under
+// the splash; one runs the whole game to see that the splash hides it until it fades.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/boot/ports.h"
 #include "app/frame/frame_math.h"
 #include "app/headless/headless_game.h"
 
@@ -22,6 +25,14 @@ bool near(gfx::Color a, gfx::Color b, int tolerance) {
 // `colour` at `opacity` over the page background.
 gfx::Color over(gfx::Color colour, double opacity) {
   return kBackground.mixed(colour, opacity);
+}
+
+// A headless game whose surface only ever shows the page colour.
+HeadlessGame::Options splashOnly(ScreenSize screen = {}) {
+  HeadlessGame::Options options;
+  options.parts = BootParts{};
+  options.screen = screen;
+  return options;
 }
 
 // Rows holding anything but background, grouped into runs split by empty rows.
@@ -66,7 +77,7 @@ std::vector<int> columnsOf(gfx::Canvas& frame, const Band& band, gfx::Color colo
 }
 
 TEST(SplashRender, At1300msTheFadingSplashShowsLogoAndLineCentredOnThePageColour) {
-  HeadlessGame game;
+  HeadlessGame game(splashOnly());
   game.advance(1300);
   game.resize({1100, 800, 2});
   gfx::Canvas frame = game.render();
@@ -114,7 +125,7 @@ TEST(SplashRender, At1300msTheFadingSplashShowsLogoAndLineCentredOnThePageColour
 }
 
 TEST(SplashRender, BeforeFadingTheLineHasItsFullColoursOnThePageColour) {
-  HeadlessGame game;
+  HeadlessGame game(splashOnly());
   game.advance(600);
   gfx::Canvas frame = game.render();
   EXPECT_EQ(frame.pixelAt(0, 0), kBackground);
@@ -133,9 +144,8 @@ TEST(SplashRender, OnceGoneOnlyThePageColourRemains) {
   for (const Case& c : {Case{nullptr, 1600, 1700}, Case{"1", 40, 50}}) {
     MemoryStore store;
     if (c.debug != nullptr) store.set(kDebugKey, c.debug);
-    HeadlessGame::Options options;
+    HeadlessGame::Options options = splashOnly({700, 560, 1});
     options.store = &store;
-    options.screen = {700, 560, 1};
     HeadlessGame game(std::move(options));
     game.advance(c.faint);
     gfx::Canvas before = game.render();
@@ -145,6 +155,31 @@ TEST(SplashRender, OnceGoneOnlyThePageColourRemains) {
     EXPECT_TRUE(inkBands(after).empty()) << c.gone << " ms: gone";
     EXPECT_EQ(after.pixelAt(350, 280), kBackground);
   }
+}
+
+TEST(SplashRender, HidesTheWholeGameUntilItFades) {
+  HeadlessGame game;  // the game's own parts: the map and its HUD lie under the splash
+  game.loadPictures();
+  game.advance(1199);
+  gfx::Canvas covered = game.render();
+  const std::vector<Band> bands = inkBands(covered);
+  ASSERT_GE(bands.size(), 2u);
+  for (int y = 0; y < covered.pixelHeight(); y += 7) {
+    for (int x = 0; x < covered.pixelWidth(); x += 7) {
+      const bool inColumn = y >= bands.front().top && y < bands.back().bottom;
+      if (!inColumn) {
+        ASSERT_EQ(covered.pixelAt(x, y), kBackground) << x << "," << y;
+      }
+    }
+  }
+  game.advance(600);
+  gfx::Canvas shown = game.render();
+  int differing = 0;
+  for (int y = 0; y < shown.pixelHeight(); y += 10) {
+    for (int x = 0; x < shown.pixelWidth(); x += 10)
+      differing += shown.pixelAt(x, y) != kBackground;
+  }
+  EXPECT_GT(differing, 1000) << "once the splash is gone the game shows";
 }
 
 TEST(SplashRender, WritesTheFrameAsAPngOfTheRequestedSize) {

@@ -153,19 +153,20 @@ const ShadowCache::Mask& ShadowCache::remember(const Key& key, Mask mask) {
 }
 
 const ShadowCache::Mask& ShadowCache::outer(Size box, CornerRadii radii, double dx, double dy,
-                                            double spread, double blur, double scale) {
+                                            double spread, double blur, double scale, Point phase) {
   const Key key{
       0,  box.width, box.height, radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft,
-      dx, dy,        spread,     blur,          scale};
+      dx, dy,        spread,     blur,          scale,          phase.x,           phase.y};
   if (const Mask* m = find(key)) return *m;
   const double sigma = blur / 2;
   const double s = maskScale(sigma, scale);
+  const double f = scale / s;  // a whole number
   const int pad = static_cast<int>(std::ceil(3 * sigma * s)) + 1;
   const Size shape{std::max(0.0, box.width + 2 * spread), std::max(0.0, box.height + 2 * spread)};
-  cairo_surface_t* mask = newMask(static_cast<int>(std::ceil(shape.width * s)) + 2 * pad,
-                                  static_cast<int>(std::ceil(shape.height * s)) + 2 * pad);
+  cairo_surface_t* mask = newMask(static_cast<int>(std::ceil(shape.width * s)) + 2 * pad + 1,
+                                  static_cast<int>(std::ceil(shape.height * s)) + 2 * pad + 1);
   cairo_t* cr = cairo_create(mask);
-  cairo_translate(cr, pad, pad);
+  cairo_translate(cr, pad + phase.x / f, pad + phase.y / f);
   cairo_scale(cr, s, s);
   roundRectPath(cr, {0, 0, shape.width, shape.height}, grown(radii, spread));
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -175,26 +176,29 @@ const ShadowCache::Mask& ShadowCache::outer(Size box, CornerRadii radii, double 
   mask = scaledUp(mask, s, scale);
   // The mask's top left, from the box's: the shape's corner less the padding.
   const Point origin{dx - spread - pad / s, dy - spread - pad / s};
-  applyBox(mask, {-origin.x * scale, -origin.y * scale, box.width * scale, box.height * scale},
+  applyBox(mask,
+           {-origin.x * scale + phase.x, -origin.y * scale + phase.y, box.width * scale,
+            box.height * scale},
            scaled(radii, scale), CAIRO_OPERATOR_CLEAR);
-  return remember(key, Mask{mask, origin, scale});
+  return remember(key, Mask{mask, origin, scale, phase});
 }
 
 const ShadowCache::Mask& ShadowCache::inset(Size box, CornerRadii radii, double dx, double dy,
-                                            double spread, double blur, double scale) {
+                                            double spread, double blur, double scale, Point phase) {
   const Key key{
       1,  box.width, box.height, radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft,
-      dx, dy,        spread,     blur,          scale};
+      dx, dy,        spread,     blur,          scale,          phase.x,           phase.y};
   if (const Mask* m = find(key)) return *m;
   const double sigma = blur / 2;
   const double s = maskScale(sigma, scale);
+  const double f = scale / s;
   const int pad = static_cast<int>(std::ceil(3 * sigma * s)) + 1;
-  cairo_surface_t* mask = newMask(static_cast<int>(std::ceil(box.width * s)) + 2 * pad,
-                                  static_cast<int>(std::ceil(box.height * s)) + 2 * pad);
+  cairo_surface_t* mask = newMask(static_cast<int>(std::ceil(box.width * s)) + 2 * pad + 1,
+                                  static_cast<int>(std::ceil(box.height * s)) + 2 * pad + 1);
   cairo_t* cr = cairo_create(mask);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_paint(cr);
-  cairo_translate(cr, pad, pad);
+  cairo_translate(cr, pad + phase.x / f, pad + phase.y / f);
   cairo_scale(cr, s, s);
   const Rect hole{dx + spread, dy + spread, box.width - 2 * spread, box.height - 2 * spread};
   roundRectPath(cr, hole, grown(radii, -spread));
@@ -204,27 +208,39 @@ const ShadowCache::Mask& ShadowCache::inset(Size box, CornerRadii radii, double 
   blurSurface(mask, sigma * s, BlurEdge::Extend);
   mask = scaledUp(mask, s, scale);
   const Point origin{-pad / s, -pad / s};
-  applyBox(mask, {pad / s * scale, pad / s * scale, box.width * scale, box.height * scale},
+  applyBox(mask, {pad * f + phase.x, pad * f + phase.y, box.width * scale, box.height * scale},
            scaled(radii, scale), CAIRO_OPERATOR_DEST_IN);
-  return remember(key, Mask{mask, origin, scale});
+  return remember(key, Mask{mask, origin, scale, phase});
 }
 
 // ---- Painting ----
 
 namespace {
 
-// Fills the current source through a kept mask whose top left is at `at` (user space). When
-// user space is device space scaled by the mask's own scale, the mask lands on whole pixels.
-void maskAt(cairo_t* cr, const ShadowCache::Mask& m, Point at) {
-  cairo_matrix_t mx;
-  cairo_get_matrix(cr, &mx);
+// Where user point `at` falls within a device pixel, in quarters, when user space is device
+// space scaled by `scale` (masks made for that phase land exactly); none otherwise.
+std::optional<Point> phaseAt(cairo_t* cr, Point at, double scale) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0 || std::abs(m.xx - scale) > 1e-9 || std::abs(m.yy - scale) > 1e-9)
+    return std::nullopt;
+  auto quarter = [](double v) {
+    const double q = std::floor(v * 4 + 0.5) / 4;
+    return q - std::floor(q);
+  };
+  return Point{quarter(m.x0 + m.xx * at.x), quarter(m.y0 + m.yy * at.y)};
+}
+
+// Fills the current source through a kept mask whose top left (less its phase) is at `at`
+// (user space): on whole device pixels when the mask was made for the phase found there.
+void maskAt(cairo_t* cr, const ShadowCache::Mask& m, Point at, bool aligned) {
   cairo_save(cr);
-  if (mx.xy == 0 && mx.yx == 0 && std::abs(mx.xx - m.scale) < 1e-9 &&
-      std::abs(mx.yy - m.scale) < 1e-9) {
+  if (aligned) {
     double x = at.x, y = at.y;
     cairo_user_to_device(cr, &x, &y);
     cairo_identity_matrix(cr);
-    cairo_mask_surface(cr, m.surface, std::round(x), std::round(y));
+    cairo_mask_surface(cr, m.surface, std::floor(x - m.phase.x + 0.5),
+                       std::floor(y - m.phase.y + 0.5));
   } else {
     cairo_translate(cr, at.x, at.y);
     cairo_scale(cr, 1 / m.scale, 1 / m.scale);
@@ -243,9 +259,12 @@ void paintOuterShadows(cairo_t* cr, ShadowCache& cache, Rect box, CornerRadii ra
     cairo_new_path(cr);
     setColour(cr, sh.color, alpha);
     if (sh.blur > 0) {
-      const ShadowCache::Mask& m =
-          cache.outer({box.width, box.height}, radii, sh.dx, sh.dy, sh.spread, sh.blur, scale);
-      maskAt(cr, m, {box.x + m.origin.x, box.y + m.origin.y});
+      // The mask's padding is whole device pixels, so its phase is that of the shape's corner.
+      const std::optional<Point> phase =
+          phaseAt(cr, {box.x + sh.dx - sh.spread, box.y + sh.dy - sh.spread}, scale);
+      const ShadowCache::Mask& m = cache.outer({box.width, box.height}, radii, sh.dx, sh.dy,
+                                               sh.spread, sh.blur, scale, phase.value_or(Point{}));
+      maskAt(cr, m, {box.x + m.origin.x, box.y + m.origin.y}, phase.has_value());
     } else {
       const Rect shape{box.x + sh.dx - sh.spread, box.y + sh.dy - sh.spread,
                        box.width + 2 * sh.spread, box.height + 2 * sh.spread};
@@ -285,9 +304,11 @@ void paintInsetShadows(cairo_t* cr, ShadowCache& cache, Rect inner, CornerRadii 
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
       cairo_fill(cr);
     } else {
-      const ShadowCache::Mask& m = cache.inset({inner.width, inner.height}, innerRadii, sh.dx,
-                                               sh.dy, sh.spread, sh.blur, scale);
-      maskAt(cr, m, {inner.x + m.origin.x, inner.y + m.origin.y});
+      const std::optional<Point> phase = phaseAt(cr, {inner.x, inner.y}, scale);
+      const ShadowCache::Mask& m =
+          cache.inset({inner.width, inner.height}, innerRadii, sh.dx, sh.dy, sh.spread, sh.blur,
+                      scale, phase.value_or(Point{}));
+      maskAt(cr, m, {inner.x + m.origin.x, inner.y + m.origin.y}, phase.has_value());
     }
     cairo_restore(cr);
   }

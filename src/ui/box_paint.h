@@ -39,6 +39,7 @@ class ShadowCache {
     cairo_surface_t* surface = nullptr;  // A8, device pixels; owned by the cache
     Point origin;      // the mask's top left, logical pixels from the box's top left
     double scale = 1;  // mask pixels per logical pixel
+    Point phase;       // how far into its first pixel the mask's drawing is shifted
   };
 
   explicit ShadowCache(std::size_t byteBudget = 48u << 20) : budget_(byteBudget) {}
@@ -47,13 +48,15 @@ class ShadowCache {
   ShadowCache& operator=(const ShadowCache&) = delete;
 
   // An outer shadow of a box: the box grown by `spread`, moved by (dx, dy), blurred, with the
-  // box cut out. `scale` is device pixels per logical pixel.
+  // box cut out. `scale` is device pixels per logical pixel; `phase` (0 to 1, in quarters)
+  // where the shape's top left falls within a device pixel.
   const Mask& outer(Size box, CornerRadii radii, double dx, double dy, double spread, double blur,
-                    double scale);
+                    double scale, Point phase = {});
   // An inset shadow over a padding box: all of the box but the hole (the box moved by (dx, dy)
-  // and shrunk by `spread`), blurred, and kept within the box.
+  // and shrunk by `spread`), blurred, and kept within the box; `phase` as for `outer`, of the
+  // padding box's top left.
   const Mask& inset(Size box, CornerRadii radii, double dx, double dy, double spread, double blur,
-                    double scale);
+                    double scale, Point phase = {});
 
   [[nodiscard]] std::size_t size() const { return masks_.size(); }
   [[nodiscard]] std::size_t made() const { return made_; }  // masks blurred so far
@@ -61,7 +64,7 @@ class ShadowCache {
 
  private:
   using Key = std::tuple<int, double, double, double, double, double, double, double, double,
-                         double, double, double>;
+                         double, double, double, double, double>;
   struct Entry {
     Mask mask;
     std::uint64_t used = 0;

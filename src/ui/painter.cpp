@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "ui/affine.h"
 #include "ui/blur.h"
@@ -11,29 +12,40 @@
 namespace pellora::ui {
 namespace {
 
-using Matrix3 = std::array<std::array<double, 3>, 3>;
-
-Matrix3 multiply(const Matrix3& a, const Matrix3& b) {
-  Matrix3 m{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k)
-        m[i][j] += a[i][k] * b[k][j];
-  return m;
+// Raw bytes of values, appended to a raster's key.
+template <typename T>
+void put(std::string& key, const T& v) {
+  key.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-// The CSS filter matrices (Filter Effects Module Level 1).
-Matrix3 grayscaleMatrix(double g) {
-  const double k = 1 - std::clamp(g, 0.0, 1.0);
-  return {{{0.2126 + 0.7874 * k, 0.7152 - 0.7152 * k, 0.0722 - 0.0722 * k},
-           {0.2126 - 0.2126 * k, 0.7152 + 0.2848 * k, 0.0722 - 0.0722 * k},
-           {0.2126 - 0.2126 * k, 0.7152 - 0.7152 * k, 0.0722 + 0.9278 * k}}};
+void put(std::string& key, Color c) {
+  put(key, c.r), put(key, c.g), put(key, c.b), put(key, c.a);
 }
 
-Matrix3 saturateMatrix(double s) {
-  return {{{0.213 + 0.787 * s, 0.715 - 0.715 * s, 0.072 - 0.072 * s},
-           {0.213 - 0.213 * s, 0.715 + 0.285 * s, 0.072 - 0.072 * s},
-           {0.213 - 0.213 * s, 0.715 - 0.715 * s, 0.072 + 0.928 * s}}};
+// Everything that changes what an element paints of its own, besides scale and phase.
+void describe(std::string& key, const Element& e, Rect box, bool backgroundDone) {
+  const Style& s = e.style;
+  put(key, box.width), put(key, box.height), put(key, backgroundDone);
+  put(key, s.background.kind), put(key, s.background.color), put(key, s.background.angle);
+  put(key, s.background.centre.x), put(key, s.background.centre.y);
+  put(key, s.background.stops.size());
+  for (const Stop& st : s.background.stops)
+    put(key, st.at), put(key, st.color);
+  put(key, s.picture.native()), put(key, s.pictureFit);
+  put(key, s.border.width), put(key, s.border.color), put(key, s.border.dash);
+  put(key, s.radius.topLeft), put(key, s.radius.topRight);
+  put(key, s.radius.bottomRight), put(key, s.radius.bottomLeft);
+  put(key, s.shadows.size());
+  for (const Shadow& sh : s.shadows) {
+    put(key, sh.dx), put(key, sh.dy), put(key, sh.blur), put(key, sh.spread);
+    put(key, sh.color), put(key, sh.inset);
+  }
+  if (e.kind() != Kind::Text) return;
+  const Placement& p = e.placed();
+  put(key, p.shaped.native()), put(key, p.textAt.x), put(key, p.textAt.y);
+  put(key, p.text.color), put(key, p.text.shadow.has_value());
+  if (p.text.shadow)
+    put(key, p.text.shadow->dx), put(key, p.text.shadow->dy), put(key, p.text.shadow->color);
 }
 
 bool intersects(Rect a, Rect b) {
@@ -57,6 +69,11 @@ class TreePainter {
   [[nodiscard]] static bool layered(const Element& e);
   // Returns whether the element's flat background was laid in with the backdrop.
   bool backdrop(const Element& e, Rect box, double alpha);
+  // Whether what the element paints of its own may be kept as a raster.
+  [[nodiscard]] bool rasterable(const Element& e) const;
+  // What the element paints of its own: decorations, then its text; from a kept raster when
+  // it may be.
+  void own(const Element& e, Rect box, double a, bool backgroundDone);
   void decorations(const Element& e, Rect box, double a, bool backgroundDone);
   void picture(const Element& e, Rect box, double a);
   void text(const Element& e, double a);
@@ -69,6 +86,7 @@ class TreePainter {
   Toolkit& kit_;
   const Scene& scene_;
   PaintOptions options_;
+  std::string key_;  // scratch for raster keys
 };
 
 bool TreePainter::layered(const Element& e) {
@@ -100,7 +118,9 @@ void TreePainter::paint(const Element& e) {
   const bool backgroundDone = e.style.backdropBlur > 0 && backdrop(e, box, alpha);
 
   const bool filtered = !e.style.filter.identity();
-  const bool group = filtered || (alpha < 1 && layered(e));
+  // A raster is drawn at the element's opacity in one go: only children need a group.
+  const bool kept = rasterable(e);
+  const bool group = filtered || (alpha < 1 && (kept ? !e.children().empty() : layered(e)));
   if (group) {
     cairo_new_path(cr_);
     cairo_rectangle(cr_, p.extent.x, p.extent.y, p.extent.width, p.extent.height);
@@ -108,13 +128,17 @@ void TreePainter::paint(const Element& e) {
     cairo_push_group(cr_);
   }
   const double a = group ? 1 : alpha;
-  decorations(e, box, a, backgroundDone);
-  if (e.painter()) {
-    gfx::CanvasSave saved(canvas_);
-    e.painter()(canvas_, box);
+  if (kept) {
+    own(e, box, a, backgroundDone);
+  } else {
+    decorations(e, box, a, backgroundDone);
+    if (e.painter()) {
+      gfx::CanvasSave saved(canvas_);
+      e.painter()(canvas_, box);
+    }
+    if (e.kind() == Kind::Text) text(e, a);
+    if (e.kind() == Kind::Field) field(e, box, a);
   }
-  if (e.kind() == Kind::Text) text(e, a);
-  if (e.kind() == Kind::Field) field(e, box, a);
   children(e, box);
   if (e.style.focusOutline && scene_.focused(e))
     paintOutline(cr_, box, e.style.radius, *e.style.focusOutline, a);
@@ -202,6 +226,89 @@ bool TreePainter::backdrop(const Element& e, Rect box, double alpha) {
   cairo_paint_with_alpha(cr_, alpha);
   cairo_restore(cr_);
   return tint.has_value();
+}
+
+bool TreePainter::rasterable(const Element& e) const {
+  if (e.kind() == Kind::Field || e.painter() || scene_.background(e) || scene_.selected(e))
+    return false;
+  const Style& s = e.style;
+  return e.kind() == Kind::Text || s.background.visible() || !s.picture.empty() ||
+         s.border.width > 0 || !s.shadows.empty();
+}
+
+void TreePainter::own(const Element& e, Rect box, double a, bool backgroundDone) {
+  // On whole device pixels (the usual case) the raster is made for where the box falls
+  // within a pixel, in quarters, and copied without filtering; under a turn or a scale it is
+  // made once at the window's scale and drawn transformed.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  const double scale = options_.scale;
+  const bool aligned =
+      m.xy == 0 && m.yx == 0 && std::abs(m.xx - scale) < 1e-9 && std::abs(m.yy - scale) < 1e-9;
+
+  // Its own extent: the box, its outer shadows, and its text with a margin for ink.
+  double reach = 0;
+  for (const Shadow& sh : e.style.shadows)
+    reach = std::max(reach, sh.reach());
+  Rect extent = Rect{0, 0, box.width, box.height}.inflated(reach);
+  if (e.kind() == Kind::Text) {
+    const Size t = e.placed().shaped.size();
+    const double margin =
+        4 + (e.placed().text.shadow ? std::max(std::abs(e.placed().text.shadow->dx),
+                                               std::abs(e.placed().text.shadow->dy))
+                                    : 0);
+    const Rect ink =
+        Rect{e.placed().textAt.x, e.placed().textAt.y, t.width, t.height}.inflated(margin);
+    const double x0 = std::min(extent.x, ink.x), y0 = std::min(extent.y, ink.y);
+    extent = {x0, y0, std::max(extent.right(), ink.right()) - x0,
+              std::max(extent.bottom(), ink.bottom()) - y0};
+  }
+  double ix = 0, iy = 0;
+  Point phase;
+  if (aligned) {
+    const double dx = std::round((m.x0 + m.xx * extent.x) * 4) / 4;
+    const double dy = std::round((m.y0 + m.yy * extent.y) * 4) / 4;
+    ix = std::floor(dx), iy = std::floor(dy);
+    phase = {dx - ix, dy - iy};
+  }
+
+  std::string& key = key_;
+  key.clear();
+  put(key, scale), put(key, phase.x), put(key, phase.y);
+  describe(key, e, box, backgroundDone);
+  RasterCache& cache = kit_.rasters();
+  const RasterCache::Raster* raster = cache.find(key);
+  if (!raster) {
+    const int w = static_cast<int>(std::ceil(extent.width * scale + phase.x)) + 1;
+    const int h = static_cast<int>(std::ceil(extent.height * scale + phase.y)) + 1;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    {
+      gfx::Canvas canvas(surface);
+      canvas.translate(phase.x, phase.y);
+      canvas.scale(scale, scale);
+      canvas.translate(-extent.x, -extent.y);
+      TreePainter inside(canvas, kit_, scene_, PaintOptions{scale, false});
+      inside.decorations(e, box, 1, backgroundDone);
+      if (e.kind() == Kind::Text) inside.text(e, 1);
+    }
+    cairo_surface_flush(surface);
+    raster = &cache.keep(key, {surface, {extent.x, extent.y}, scale, phase},
+                         e.kind() == Kind::Text ? e.placed().shaped.native() : nullptr,
+                         e.style.picture.native());
+  }
+  cairo_save(cr_);
+  if (aligned) {
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, raster->surface, ix, iy);
+  } else {
+    cairo_translate(cr_, raster->origin.x, raster->origin.y);
+    cairo_scale(cr_, 1 / raster->scale, 1 / raster->scale);
+    cairo_translate(cr_, -raster->phase.x, -raster->phase.y);
+    cairo_set_source_surface(cr_, raster->surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+  }
+  cairo_paint_with_alpha(cr_, a);
+  cairo_restore(cr_);
 }
 
 void TreePainter::decorations(const Element& e, Rect box, double a, bool backgroundDone) {
@@ -344,41 +451,6 @@ void TreePainter::scrollbar(const Element& e, Rect inner) {
 }
 
 }  // namespace
-
-void applyFilter(cairo_surface_t* image, const Filter& f) {
-  if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32 || f.identity())
-    return;
-  Matrix3 m = grayscaleMatrix(f.grayscale);
-  m = multiply(saturateMatrix(f.saturate), m);
-  const double b = std::max(0.0, f.brightness);
-  int k[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      k[i][j] = static_cast<int>(std::lround(m[i][j] * b * 65536));
-  cairo_surface_flush(image);
-  unsigned char* data = cairo_image_surface_get_data(image);
-  const int w = cairo_image_surface_get_width(image);
-  const int h = cairo_image_surface_get_height(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  for (int y = 0; y < h; ++y) {
-    auto* px = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t v = px[x];
-      const int alpha = int(v >> 24);
-      if (alpha == 0) continue;
-      const int in[3] = {int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
-      int out[3];
-      for (int i = 0; i < 3; ++i) {
-        const int c = (k[i][0] * in[0] + k[i][1] * in[1] + k[i][2] * in[2] + 32768) >> 16;
-        out[i] = std::clamp(c, 0, alpha);  // premultiplied: never above alpha
-      }
-      px[x] = (std::uint32_t(alpha) << 24) | (std::uint32_t(out[0]) << 16) |
-              (std::uint32_t(out[1]) << 8) | std::uint32_t(out[2]);
-    }
-  }
-  cairo_surface_mark_dirty(image);
-}
 
 void paintTree(gfx::Canvas& canvas, const Element& root, Toolkit& kit, const Scene& scene,
                const PaintOptions& options) {

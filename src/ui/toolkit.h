@@ -1,5 +1,6 @@
 // Toolkit: what every layer of the program shares: the text shaper (with its cache of shaped
-// text) and the caches of blurred shadows and backdrops. One per program, owned by the app.
+// text) and the caches of blurred shadows, backdrops and elements' own rasters. One per
+// program, owned by the app.
 #pragma once
 
 #include <cairo.h>
@@ -10,6 +11,7 @@
 
 #include "gfx/text.h"
 #include "ui/box_paint.h"
+#include "ui/raster_cache.h"
 #include "ui/text_shaper.h"
 
 namespace pellora::ui {
@@ -54,11 +56,13 @@ class Toolkit {
   [[nodiscard]] TextShaper& shaper() { return shaper_; }
   [[nodiscard]] ShadowCache& shadows() { return shadows_; }
   [[nodiscard]] BackdropCache& backdrops() { return backdrops_; }
+  [[nodiscard]] RasterCache& rasters() { return rasters_; }
 
  private:
   TextShaper shaper_;
   ShadowCache shadows_;
   BackdropCache backdrops_;
+  RasterCache rasters_;
 };
 
 }  // namespace pellora::ui

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "ui/layout.h"
 #include "ui_fixture.h"
 
@@ -194,6 +197,89 @@ TEST(Paint, LargeBlursAreMadeOnceAndKept) {
   paint(e);
   paint(e, 2);
   EXPECT_EQ(cache.made(), before + 2);  // one mask per ratio
+}
+
+// A scene where the element named "moving" is scaled (as during a card's entrance).
+class Scaled : public Scene {
+ public:
+  explicit Scaled(double scale) : scale_(scale) {}
+  Pose pose(const Element& e) const override {
+    return e.name() == "moving" ? Pose{1, scale_} : Pose{};
+  }
+
+ private:
+  double scale_;
+};
+
+// The card look and a label, at an offset within a pixel; with `direct`, a custom painter
+// that draws nothing keeps it from being kept as a raster.
+gfx::Canvas paintButton(double offset, double scale, bool direct, double ratio = 1) {
+  Element button = stack(text("Keep playing").bold().fontSize(22).textShadow(0, 2, "#00000040"_rgb))
+                       .size(200, 62)
+                       .radius(16)
+                       .background(Fill::vertical("#4c3bd9"_rgb, "#2a1d8f"_rgb))
+                       .border(3, "#ffffff4d"_rgb)
+                       .shadow(Shadow::drop(0, 6, 12, "#00000080"_rgb))
+                       .name("moving")
+                       .offset(offset, offset);
+  if (direct) button.paint([](gfx::Canvas&, Rect) {});
+  Element root = stack(std::move(button)).padding(20).align(Align::Start);
+  layoutTree(root, {260, 120}, &testing::kit().shaper());
+  gfx::Canvas canvas = gfx::Canvas::image(int(260 * ratio), int(120 * ratio));
+  canvas.scale(ratio, ratio);
+  paintTree(canvas, root, testing::kit(), Scaled(scale), PaintOptions{ratio, true});
+  return canvas;
+}
+
+struct Difference {
+  int largest = 0;
+  double mean = 0;
+};
+
+Difference compare(gfx::Canvas& a, gfx::Canvas& b) {
+  Difference d;
+  long total = 0, count = 0;
+  for (int y = 0; y < a.pixelHeight(); ++y)
+    for (int x = 0; x < a.pixelWidth(); ++x) {
+      const gfx::Color p = a.pixelAt(x, y), q = b.pixelAt(x, y);
+      for (int v : {p.r - q.r, p.g - q.g, p.b - q.b, int(std::lround((p.a - q.a) * 255))}) {
+        d.largest = std::max(d.largest, std::abs(v));
+        total += std::abs(v);
+        ++count;
+      }
+    }
+  d.mean = double(total) / double(count);
+  return d;
+}
+
+TEST(Raster, PaintsWhatDirectPaintingWould) {
+  struct Case {
+    double offset, scale, ratio;
+    int largest;  // at a quarter-pixel offset the raster is made for it, so only rounding
+  };
+  // Scaled (a card entering), the raster is drawn filtered: a few sharp edges differ, the
+  // whole does not.
+  const Case cases[] = {{0, 1, 1, 2},    {0.25, 1, 1, 2},   {0.5, 1, 1, 2},
+                        {0.75, 1, 2, 2}, {0, 0.85, 1, 255}, {0.5, 0.7, 2, 255}};
+  for (const Case& c : cases) {
+    gfx::Canvas kept = paintButton(c.offset, c.scale, false, c.ratio);
+    gfx::Canvas direct = paintButton(c.offset, c.scale, true, c.ratio);
+    const Difference d = compare(kept, direct);
+    EXPECT_LE(d.largest, c.largest) << c.offset << " " << c.scale << " " << c.ratio;
+    EXPECT_LT(d.mean, 1.0) << c.offset << " " << c.scale << " " << c.ratio;
+  }
+}
+
+TEST(Raster, AStillElementIsRasterisedOnce) {
+  RasterCache& cache = testing::kit().rasters();
+  paintButton(0.5, 1, false);
+  const std::size_t made = cache.made();
+  gfx::Canvas again = paintButton(0.5, 1, false);
+  EXPECT_EQ(cache.made(), made);
+  paintButton(0.5, 0.9, false);  // drawn scaled: one raster at the window's scale, then kept
+  const std::size_t scaled = cache.made();
+  paintButton(0.5, 0.8, false);
+  EXPECT_EQ(cache.made(), scaled);
 }
 
 }  // namespace

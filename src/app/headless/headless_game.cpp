@@ -30,8 +30,20 @@ void HeadlessGame::start() {
 void HeadlessGame::frameIfDue() {
   if (boot_->frameDue()) {
     boot_->frame();
+    composeFrame();
     ++frames_;
   }
+}
+
+gfx::Canvas& HeadlessGame::composeFrame() {
+  const FrameState& state = boot_->state();
+  const PixelSize pixels = surfacePixels(state.width, state.height, state.ratio);
+  const int width = std::max(1, pixels.width), height = std::max(1, pixels.height);
+  if (!frame_ || frame_->pixelWidth() != width || frame_->pixelHeight() != height) {
+    frame_ = std::make_unique<gfx::Canvas>(gfx::Canvas::image(width, height));
+  }
+  boot_->compose(*frame_);
+  return *frame_;
 }
 
 void HeadlessGame::advance(Millis ms) {
@@ -69,11 +81,13 @@ void HeadlessGame::loadPictures() {
 
 gfx::Canvas HeadlessGame::render() {
   frameIfDue();
-  const FrameState& state = boot_->state();
-  const PixelSize pixels = surfacePixels(state.width, state.height, state.ratio);
-  gfx::Canvas canvas = gfx::Canvas::image(std::max(1, pixels.width), std::max(1, pixels.height));
-  boot_->compose(canvas);
-  return canvas;
+  const gfx::Canvas& frame = composeFrame();
+  gfx::Canvas copy = gfx::Canvas::image(frame.pixelWidth(), frame.pixelHeight());
+  cairo_t* cr = copy.native();
+  cairo_set_source_surface(cr, frame.surface(), 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  return copy;
 }
 
 bool HeadlessGame::renderPng(const std::string& file, ScreenSize screen) {

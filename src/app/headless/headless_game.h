@@ -52,7 +52,8 @@ class HeadlessGame {
   // Decodes every picture the boot asked for, as a window does while it idles.
   void loadPictures();
 
-  // The current frame at the current size: logical size × ratio (capped at 2) pixels.
+  // A copy of the current frame at the current size: logical size × ratio (capped at 2)
+  // pixels.
   [[nodiscard]] gfx::Canvas render();
   // Resizes to `screen`, renders and writes a PNG; false when the file cannot be written.
   bool renderPng(const std::string& file, ScreenSize screen);
@@ -72,6 +73,7 @@ class HeadlessGame {
     [[nodiscard]] double pixelRatio() const override { return size.ratio; }
   };
   void frameIfDue();
+  gfx::Canvas& composeFrame();
 
   ManualClock clock_;
   FixedViewport screen_;
@@ -81,6 +83,7 @@ class HeadlessGame {
   KeyValueStore* store_;
   std::unique_ptr<gfx::TextEngine> text_;
   std::unique_ptr<Boot> boot_;
+  std::unique_ptr<gfx::Canvas> frame_;  // the window's pixels, as last composed
   int frames_ = 0;
 };
 

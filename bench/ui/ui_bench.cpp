@@ -129,6 +129,27 @@ void BM_BlurPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_BlurPicture)->Args({550, 400})->Unit(benchmark::kMicrosecond);
 
+// One frame of a card's entrance (scaling and fading in), what lies beneath unchanged: what
+// each of its frames costs.
+void BM_EntranceFrame(benchmark::State& state) {
+  World& w = world();
+  Layer layer(w.kit);
+  layer.resize(kWindow);
+  gfx::Canvas canvas = backdrop(1);
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame % 20 == 0) {  // 20 frames of 16 ms: the whole entrance, then again
+      layer.setRoot(sample::pauseCard(w.art));
+      layer.advance(0);
+    }
+    layer.advance(0.016);
+    layer.draw(canvas, frame % 20 == 0);
+    cairo_surface_flush(canvas.surface());
+    ++frame;
+  }
+}
+BENCHMARK(BM_EntranceFrame)->Unit(benchmark::kMicrosecond);
+
 // A shown card that has settled: what each frame of the loop costs it.
 void BM_IdleLayerFrame(benchmark::State& state) {
   World& w = world();

@@ -69,8 +69,13 @@ class TreePainter {
   [[nodiscard]] static bool layered(const Element& e);
   // Returns whether the element's flat background was laid in with the backdrop.
   bool backdrop(const Element& e, Rect box, double alpha);
+  // The device rectangle (whole pixels) holding all of an element's children, when it is worth
+  // fading the element in two parts; none when the transform turns or it is not worth it.
+  [[nodiscard]] std::optional<Rect> childrenOnDevice(const Element& e, Rect box) const;
   // Whether what the element paints of its own may be kept as a raster.
   [[nodiscard]] bool rasterable(const Element& e) const;
+  // Whether it paints anything of its own (besides its backdrop).
+  [[nodiscard]] static bool paintsOwn(const Element& e, bool backgroundDone);
   // What the element paints of its own: decorations, then its text; from a kept raster when
   // it may be.
   void own(const Element& e, Rect box, double a, bool backgroundDone);
@@ -121,16 +126,12 @@ void TreePainter::paint(const Element& e) {
   // A raster is drawn at the element's opacity in one go: only children need a group.
   const bool kept = rasterable(e);
   const bool group = filtered || (alpha < 1 && (kept ? !e.children().empty() : layered(e)));
-  if (group) {
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, p.extent.x, p.extent.y, p.extent.width, p.extent.height);
-    cairo_clip(cr_);
-    cairo_push_group(cr_);
-  }
-  const double a = group ? 1 : alpha;
-  if (kept) {
-    own(e, box, a, backgroundDone);
-  } else {
+  auto ownPaint = [&](double a) {
+    if (!paintsOwn(e, backgroundDone)) return;
+    if (kept) {
+      own(e, box, a, backgroundDone);
+      return;
+    }
     decorations(e, box, a, backgroundDone);
     if (e.painter()) {
       gfx::CanvasSave saved(canvas_);
@@ -138,12 +139,51 @@ void TreePainter::paint(const Element& e) {
     }
     if (e.kind() == Kind::Text) text(e, a);
     if (e.kind() == Kind::Field) field(e, box, a);
-  }
-  children(e, box);
-  if (e.style.focusOutline && scene_.focused(e))
-    paintOutline(cr_, box, e.style.radius, *e.style.focusOutline, a);
+  };
+  auto rest = [&](double a) {
+    children(e, box);
+    if (e.style.focusOutline && scene_.focused(e))
+      paintOutline(cr_, box, e.style.radius, *e.style.focusOutline, a);
+  };
 
-  if (group) {
+  if (!group) {
+    ownPaint(alpha);
+    rest(alpha);
+  } else if (const std::optional<Rect> inner =
+                 !filtered && kept ? childrenOnDevice(e, box) : std::nullopt) {
+    // Fading as a whole matters only where the children lie over the element's own paint
+    // (a shade and its card): elsewhere its own paint fades alone, the same thing cheaper.
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, p.extent.x, p.extent.y, p.extent.width, p.extent.height);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, inner->x, inner->y, inner->width, inner->height);
+    cairo_restore(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr_);
+    ownPaint(alpha);
+    cairo_restore(cr_);
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, inner->x, inner->y, inner->width, inner->height);
+    cairo_restore(cr_);
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+    ownPaint(1);
+    rest(1);
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, alpha);
+    cairo_restore(cr_);
+  } else {
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, p.extent.x, p.extent.y, p.extent.width, p.extent.height);
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+    ownPaint(1);
+    rest(1);
     cairo_pattern_t* pattern = cairo_pop_group(cr_);
     if (filtered) {
       cairo_surface_t* surface = nullptr;
@@ -158,6 +198,34 @@ void TreePainter::paint(const Element& e) {
     cairo_pattern_destroy(pattern);
   }
   cairo_restore(cr_);
+}
+
+std::optional<Rect> TreePainter::childrenOnDevice(const Element& e, Rect box) const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  if (m.xy != 0 || m.yx != 0 || e.children().empty()) return std::nullopt;
+  std::optional<Rect> local;
+  for (const Element& k : e.children()) {
+    const Rect b =
+        boundsOf(toParent(scene_.frame(k), k.style.offset, scene_.pose(k)), k.placed().extent);
+    local = local ? Rect{std::min(local->x, b.x), std::min(local->y, b.y),
+                         std::max(local->right(), b.right()) - std::min(local->x, b.x),
+                         std::max(local->bottom(), b.bottom()) - std::min(local->y, b.y)}
+                  : b;
+  }
+  if (e.style.focusOutline) local = local->inflated(e.style.focusOutline->width);
+  if (e.style.scroll || e.style.clipChildren) local = box;
+  // Whole device pixels, so that the two parts meet without a seam.
+  double x0 = local->x, y0 = local->y, x1 = local->right(), y1 = local->bottom();
+  cairo_user_to_device(cr_, &x0, &y0);
+  cairo_user_to_device(cr_, &x1, &y1);
+  const Rect device{std::floor(std::min(x0, x1)), std::floor(std::min(y0, y1)),
+                    std::ceil(std::max(x0, x1)) - std::floor(std::min(x0, x1)),
+                    std::ceil(std::max(y0, y1)) - std::floor(std::min(y0, y1))};
+  // Worth it only when the children cover well under the element's own paint.
+  const Rect own = boundsOf(Transform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}, e.placed().extent);
+  if (device.width * device.height > 0.5 * own.width * own.height) return std::nullopt;
+  return device;
 }
 
 bool TreePainter::backdrop(const Element& e, Rect box, double alpha) {
@@ -229,11 +297,13 @@ bool TreePainter::backdrop(const Element& e, Rect box, double alpha) {
 }
 
 bool TreePainter::rasterable(const Element& e) const {
-  if (e.kind() == Kind::Field || e.painter() || scene_.background(e) || scene_.selected(e))
-    return false;
+  return e.kind() != Kind::Field && !e.painter() && !scene_.background(e) && !scene_.selected(e);
+}
+
+bool TreePainter::paintsOwn(const Element& e, bool backgroundDone) {
   const Style& s = e.style;
-  return e.kind() == Kind::Text || s.background.visible() || !s.picture.empty() ||
-         s.border.width > 0 || !s.shadows.empty();
+  return e.kind() != Kind::Box || e.painter() || (s.background.visible() && !backgroundDone) ||
+         !s.picture.empty() || s.border.width > 0 || !s.shadows.empty();
 }
 
 void TreePainter::own(const Element& e, Rect box, double a, bool backgroundDone) {

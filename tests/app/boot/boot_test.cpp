@@ -25,6 +25,7 @@ TEST(Boot, StartsEveryPartInItsOrder) {
   const Log expected = {
       "sound.make",  "hub.make",  "shell.make sort",    "loadSaveRecord", "switches 01",
       "attachInput", "hub.start", "centreMap 1100x800", "buildMapHud",    "ping pellora",
+      "draw hud",  // the first frame goes out once the boot is done
   };
   EXPECT_EQ(fake.log, expected);
   EXPECT_EQ(fake.boot().state().mode, Mode::map);

@@ -78,7 +78,9 @@ class Layer {
   // Moves the layer's clock on; `seconds` may be 0.
   void advance(double seconds);
   // Draws over what the canvas holds; `beneathChanged`: whether what lies beneath changed
-  // since the last draw (backdrop blurs are made again only then).
+  // since the last draw (backdrop blurs are made again only then, which is the costly part of
+  // a shade: a host whose lower layers move on every frame, like falling particles, may pass
+  // true only every few frames; a blur a frame or two old does not show under a shade).
   void draw(gfx::Canvas& canvas, bool beneathChanged = true);
   // Whether the layer needs drawing: its tree or state changed, or something moves.
   [[nodiscard]] bool wantsFrame() const;

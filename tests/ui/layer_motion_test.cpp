@@ -141,6 +141,34 @@ TEST_F(LayerMotion, OnlyWhatMovesIsDamaged) {
   }
 }
 
+TEST_F(LayerMotion, AnotherPartCanExtendAShownTreeWithoutRestartingIt) {
+  // The card's maker tags it; another part later finds it and adds a button to it.
+  layer_.setRoot(stack(column(text("Out of moves").bold(), Element().size(200, 40).action("retry"))
+                           .tag("results")
+                           .name("card")
+                           .motion(Motion::enter(Pose{0, 0.7}, 0.35, Easing::linear()))));
+  layer_.advance(0);
+  layer_.advance(0.1);
+  const double widthBefore = bounds(withName("card")).width;
+  std::vector<Action> actions;
+  layer_.setDispatcher([&](const Action& a) { actions.push_back(a); });
+  layer_.edit([](Element& root) {
+    Element* card = findFirst(root, withTag("results"));
+    ASSERT_NE(card, nullptr);
+    card->children().insert(card->children().begin() + 1,
+                            Element().size(200, 46).action("share", "Out of moves in pellora."));
+  });
+  EXPECT_NEAR(bounds(withName("card")).width, widthBefore, 1e-9);  // the entrance goes on
+  layer_.advance(1);
+  ASSERT_TRUE(layer_.press(*findByAction(*layer_.root(), "share")));
+  layer_.press(*findByAction(*layer_.root(), "retry"));
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[0].argument, "Out of moves in pellora.");
+  EXPECT_EQ(actions[1].name, "retry");
+  // The added button stands between the line and the old button.
+  EXPECT_LT(bounds(withAction("share")).y, bounds(withAction("retry")).y);
+}
+
 TEST_F(LayerMotion, AHiddenLayerNeedsOneFrameToDisappear) {
   layer_.setRoot(stack(text("toast")));
   layer_.advance(0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "ui_fixture.h"
@@ -223,6 +224,24 @@ TEST(TextLayout, UpperCaseAndSpacingWiden) {
   layoutElement(caps, kRoom, {500, 500}, {500, 500}, &kit.shaper());
   EXPECT_GT(caps.placed().frame.width, plain.placed().frame.width + 17 * 1.5 - 2);
   EXPECT_EQ(caps.text(), "more brenvo games");  // the text itself stays as written
+}
+
+TEST(TextLayout, DataIsNeverReadAsMarkup) {
+  Toolkit& kit = testing::kit();
+  for (const char* name : {"<b>Winter</b>", "Fire & Ice", "<span size='99999'>x</span>"}) {
+    Element shown = text(name).fontSize(17);
+    layoutElement(shown, kRoom, {500, 500}, {500, 500}, &kit.shaper());
+    Element plain = text(std::string(std::strlen(name), 'x')).fontSize(17);
+    layoutElement(plain, kRoom, {500, 500}, {500, 500}, &kit.shaper());
+    // Every character is shown: about as wide as as many letters, one line of normal height.
+    EXPECT_GT(shown.placed().frame.width, plain.placed().frame.width * 0.5) << name;
+    EXPECT_EQ(shown.placed().shaped.lineCount(), 1) << name;
+    EXPECT_LT(shown.placed().frame.height, 30) << name;
+  }
+  // Malformed UTF-8 from outside is mended, not refused.
+  Element broken = text("Sea\xffson");
+  layoutElement(broken, kRoom, {500, 500}, {500, 500}, &kit.shaper());
+  EXPECT_GT(broken.placed().frame.width, 20);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 
 namespace pellora::app {
@@ -63,7 +64,8 @@ int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions
     if (boot.frameDue()) {
       boot.frame();
       presentFrame(window, boot);
-      if (options.exitAfterFirstFrame) return 0;
+      // Measuring start-up: leave at once, without the clean-up of a normal exit.
+      if (options.exitAfterFirstFrame) std::_Exit(0);
     }
     int timeout = sleepMs(boot, clock);
     // Idle time decodes the pictures the game asked for, one per pass so input stays quick.

@@ -22,7 +22,7 @@ class WindowViewport final : public Viewport {
 };
 
 struct LoopOptions {
-  bool exitAfterFirstFrame = false;  // for start-up measurements
+  bool exitAfterFirstFrame = false;  // for start-up measurements: quit at once after it
 };
 
 // Starts the boot and runs until the window is closed; returns the exit status (0).

@@ -68,6 +68,7 @@ void Layer::setRoot(Element root) {
 
   root_ = std::move(root);
   mountPending_ = true;
+  freshBackdrop_ = true;
   glides_.clear();
   appeared_.clear();
   press_ = {};
@@ -110,6 +111,7 @@ void Layer::edit(const std::function<void(Element&)>& change) {
 void Layer::setVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
+  freshBackdrop_ = freshBackdrop_ || visible;
   press_ = {};
   drag_.reset();
   held_ = false;
@@ -119,6 +121,7 @@ void Layer::setVisible(bool visible) {
 void Layer::resize(Size viewport) {
   if (viewport == viewport_) return;
   viewport_ = viewport;
+  freshBackdrop_ = true;
   relayout();
   touched();
 }
@@ -288,7 +291,8 @@ void Layer::draw(gfx::Canvas& canvas, bool beneathChanged) {
     const Transform t = canvas.transform();
     const double scale = std::max(std::hypot(t.a, t.b), 1e-6);
     const LayerScene scene(*this);
-    paintTree(canvas, *root_, kit_, scene, PaintOptions{scale, beneathChanged});
+    paintTree(canvas, *root_, kit_, scene, PaintOptions{scale, beneathChanged || freshBackdrop_});
+    freshBackdrop_ = false;
   }
   drewMoving_ = moving();
   drewCaret_ = caretOn();

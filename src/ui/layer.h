@@ -202,7 +202,8 @@ class Layer {
   std::optional<Drag> drag_;
   bool held_ = false;  // the layer took the pointer's press: its moves and release are ours
 
-  bool damaged_ = true;  // changed as a whole since the last draw
+  bool damaged_ = true;        // changed as a whole since the last draw
+  bool freshBackdrop_ = true;  // a new tree, size or showing: no kept backdrop holds
   mutable bool drewMoving_ = false;
   mutable bool drewCaret_ = false;
   std::optional<Rect> movedBounds_;  // what moving elements covered at the last draw

@@ -173,6 +173,22 @@ TEST_F(PauseCard, TheShadeCoversToTheWindowsEdges) {
   }
 }
 
+TEST_F(PauseCard, ANewCardBlursWhatLiesBeneathItNow) {
+  // Drawn over a dark window, then shown again over a light one: even when told nothing beneath
+  // changed, a new card does not keep the old blur.
+  gfx::Canvas dark = gfx::Canvas::image(600, 700);
+  dark.clear(gfx::Color::rgb(0, 0, 0));
+  layer_.draw(dark, false);
+  layer_.setRoot(sample::pauseCard(art_));
+  layer_.advance(0);
+  layer_.advance(1);
+  gfx::Canvas light = gfx::Canvas::image(600, 700);
+  light.clear(gfx::Color::rgb(255, 255, 255));
+  layer_.draw(light, false);
+  EXPECT_GT(pixel(light, 10, 10).r, 80);  // white beneath a 60 % shade
+  EXPECT_LT(pixel(dark, 10, 10).r, 10);
+}
+
 TEST_F(PauseCard, RendersToAPngAtTwiceTheRatio) {
   const char* dir = std::getenv("PELLORA_UI_SHOTS");
   const std::filesystem::path out =

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -22,8 +23,8 @@ using namespace std::chrono_literals;
 namespace e2e = pellora::e2e;
 
 std::map<std::string, std::string> programEnvironment(const std::string& display) {
-  std::map<std::string, std::string> env = {{"DISPLAY", display},
-                                            {"PELLORA_DATA_DIR", "/tmp/pellora-bench-data"}};
+  const std::string data = (std::filesystem::temp_directory_path() / "pellora-bench-data").string();
+  std::map<std::string, std::string> env = {{"DISPLAY", display}, {"PELLORA_DATA_DIR", data}};
   if (const char* path = std::getenv("PATH")) env["PATH"] = path;
   if (const char* home = std::getenv("HOME")) env["HOME"] = home;
   return env;

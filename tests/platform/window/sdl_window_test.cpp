@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/sdl/key_names.h"
+#include "platform/sdl/system_services.h"
 
 namespace pellora {
 namespace {
@@ -159,6 +161,32 @@ TEST_F(SdlWindowEvents, ASizeBelowTheMinimumIsPutBack) {
   EXPECT_EQ(std::pair(window->width(), window->height()), std::pair(700, 600));
   ASSERT_FALSE(got.empty());
   EXPECT_TRUE(std::holds_alternative<Resized>(got.back()));
+}
+
+TEST_F(SdlWindowEvents, TheClipboardTakesTextWhileTheWindowSystemRuns) {
+  const std::string text = "pellora: level 7 in 12 moves \u2713";
+  EXPECT_TRUE(writeClipboard(text));
+  char* held = SDL_GetClipboardText();
+  EXPECT_EQ(std::string(held), text);
+  SDL_free(held);
+  window.reset();
+  EXPECT_FALSE(writeClipboard("after the window")) << "no window system, no clipboard";
+}
+
+TEST(DataFolder, TheSettingOverridesTheSystemsFolder) {
+  ::setenv("PELLORA_DATA_DIR", "some/where", 1);
+  EXPECT_EQ(dataFolder(), std::filesystem::path("some/where"));
+  // The system's per-user folder, here under a temporary home for data.
+  const auto home = std::filesystem::temp_directory_path() / "pellora-xdg-data";
+  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+  ::setenv("PELLORA_DATA_DIR", "", 1);
+  const auto fallback = dataFolder();
+  ::unsetenv("PELLORA_DATA_DIR");
+  ASSERT_TRUE(fallback);
+  EXPECT_TRUE(std::filesystem::is_directory(*fallback)) << "the system's folder is made";
+  EXPECT_EQ(dataFolder(), fallback);
+  EXPECT_TRUE(fallback->string().starts_with(home.string()));
+  std::filesystem::remove_all(home);
 }
 
 TEST(KeyNames, AreTheNamesTheGamesHandlersUse) {

@@ -25,7 +25,8 @@ class UiLayerHost final : public Layer {
   bool input(const InputEvent& event) override;
   void tick(double dt) override { layer_.advance(dt); }
   void draw(gfx::Canvas& canvas, gfx::Size window) override;
-  [[nodiscard]] bool wantsFrame() const override { return layer_.wantsFrame(); }
+  // A hidden layer needs no frames of its own (hiding it asks for one through its owner).
+  [[nodiscard]] bool wantsFrame() const override { return layer_.visible() && layer_.wantsFrame(); }
 
  private:
   ui::Layer& layer_;

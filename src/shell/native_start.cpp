@@ -77,9 +77,9 @@ int runNative() {
   services.initAll(context);
 
   const AssetStore assets = embeddedAssets();
-  WindowSpec spec = windowSpec(context);
-  if (auto icon = programIcon(assets)) spec.icon = std::move(*icon);
-  SdlWindow::Opened opened = SdlWindow::open(spec);
+  WindowSpec wanted = windowSpec(context);
+  if (auto icon = programIcon(assets)) wanted.icon = std::move(*icon);
+  SdlWindow::Opened opened = SdlWindow::open(wanted);
   if (!opened.window) {
     std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kFatalPrefix.size()), kFatalPrefix.data(),
                  opened.error.c_str());

@@ -10,14 +10,14 @@ namespace pellora::app {
 namespace {
 
 TEST(NativeStart, TheWindowSpecComesFromTheContext) {
-  const WindowSpec spec = windowSpec(makeAppContext());
-  EXPECT_EQ(spec.title, "pellora");
-  EXPECT_EQ(spec.width, 1100);
-  EXPECT_EQ(spec.height, 800);
-  EXPECT_EQ(spec.minWidth, 360);
-  EXPECT_EQ(spec.minHeight, 520);
-  EXPECT_EQ(spec.background, 0x131824u);
-  EXPECT_TRUE(spec.resizable);
+  const WindowSpec wanted = windowSpec(makeAppContext());
+  EXPECT_EQ(wanted.title, "pellora");
+  EXPECT_EQ(wanted.width, 1100);
+  EXPECT_EQ(wanted.height, 800);
+  EXPECT_EQ(wanted.minWidth, 360);
+  EXPECT_EQ(wanted.minHeight, 520);
+  EXPECT_EQ(wanted.background, 0x131824u);
+  EXPECT_TRUE(wanted.resizable);
 }
 
 TEST(NativeStart, TheIconIsTheEmbeddedPictureWithStraightAlpha) {

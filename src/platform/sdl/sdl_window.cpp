@@ -62,7 +62,7 @@ int buttonIndex(std::uint8_t sdlButton) {
 
 }  // namespace
 
-SdlWindow::Opened SdlWindow::open(const WindowSpec& spec) {
+SdlWindow::Opened SdlWindow::open(const WindowSpec& windowSpec) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The window's pixels go straight to the window system. Left to itself SDL would put an
   // OpenGL renderer behind the window surface, which on a software GL costs start-up time,
@@ -78,18 +78,18 @@ SdlWindow::Opened SdlWindow::open(const WindowSpec& spec) {
     return {nullptr, "no display available"};
   }
   const Uint32 flags =
-      SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (spec.resizable ? SDL_WINDOW_RESIZABLE : 0);
-  SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, spec.width, spec.height, flags);
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (windowSpec.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  SDL_Window* window = SDL_CreateWindow(windowSpec.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, windowSpec.width, windowSpec.height, flags);
   if (window == nullptr) {
     std::string error = sdlError("the window could not be made");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return {nullptr, error};
   }
-  std::unique_ptr<SdlWindow> self(new SdlWindow(window, spec));
-  SDL_SetWindowMinimumSize(window, spec.minWidth, spec.minHeight);
-  setSystemBackground(window, spec.background);
-  self->setIcon(spec.icon);
+  std::unique_ptr<SdlWindow> self(new SdlWindow(window, windowSpec));
+  SDL_SetWindowMinimumSize(window, windowSpec.minWidth, windowSpec.minHeight);
+  setSystemBackground(window, windowSpec.background);
+  self->setIcon(windowSpec.icon);
   SDL_ShowWindow(window);
   self->fillBackground();
   return {std::move(self), {}};

@@ -42,7 +42,7 @@ class SdlWindow {
   struct Opened;
   // Starts the video system and opens the window centred on the screen. Fails with a reason
   // when there is no display; a headless driver counts only when SDL_VIDEODRIVER names it.
-  [[nodiscard]] static Opened open(const WindowSpec& spec);
+  [[nodiscard]] static Opened open(const WindowSpec& windowSpec);
 
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
@@ -71,7 +71,7 @@ class SdlWindow {
   [[nodiscard]] SDL_Window* handle() const { return window_; }
 
  private:
-  SdlWindow(SDL_Window* window, const WindowSpec& spec) : window_(window), spec_(spec) {}
+  SdlWindow(SDL_Window* window, const WindowSpec& windowSpec) : window_(window), spec_(windowSpec) {}
   void translate(const SDL_Event& event, std::vector<InputEvent>& out);
   void onWindowEvent(const SDL_Event& event, std::vector<InputEvent>& out);
   void fillBackground();

@@ -1,6 +1,6 @@
 #include "game/shell/game_shell.h"
 
-#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "board/digit_grouping.h"

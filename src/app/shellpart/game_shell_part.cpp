@@ -2,15 +2,14 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 
 #include "app/frame/frame_state.h"
 #include "app/layers/layer_stack.h"
 #include "app/shellpart/ui_layer_host.h"
-#include "core/day_key.h"
 #include "game/audio/audio_engine.h"
 #include "game/audio/timer_queue_repeater.h"
 #include "game/shell/game_shell.h"
+#include "platform/time/local_date.h"
 #include "ui/toolkit.h"
 
 namespace pellora::app {
@@ -59,17 +58,6 @@ class EngineSoundPort final : public SoundPort {
  private:
   std::shared_ptr<RunSound> sound_;
 };
-
-std::string localDayKey() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  return dayKey(CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
-}
 
 class ShellPart final : public GameShellPort, public BoardPort {
  public:

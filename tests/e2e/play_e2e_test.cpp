@@ -98,7 +98,7 @@ TEST_F(PlayE2E, WaterLevelOnePlayedToAWinByMouse) {
   for (const auto& [s, t] : testing::shortestSolution(level.tubes)) {
     for (int tube : {s, t})
       click(places.pos[tube].x, places.pos[tube].y - places.th / 2);
-    pause(1000ms);  // the pour takes 0.75 s
+    pause(1300ms);  // the pour takes 0.75 s; room for a slow machine
   }
 
   // The win plays its words and bonus, records the result and shows the results card.

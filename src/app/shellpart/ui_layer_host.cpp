@@ -15,7 +15,8 @@ std::optional<ui::InputEvent> toUiEvent(const InputEvent& event) {
   }
   if (const auto* wheel = std::get_if<Wheel>(&event))
     return ui::WheelTurn{{wheel->x, wheel->y}, wheel->dy};
-  if (const auto* key = std::get_if<KeyDown>(&event)) return ui::KeyPress{key->key};
+  if (const auto* key = std::get_if<KeyDown>(&event))
+    return ui::KeyPress{key->key, key->ctrl, key->shift};
   if (const auto* text = std::get_if<TextInput>(&event)) return ui::TextEntry{text->text};
   return std::nullopt;
 }

@@ -29,6 +29,8 @@ struct Wheel {
 struct KeyDown {
   std::string key;  // "Escape", "Enter", "ArrowLeft", "a", ...
   bool repeat = false;
+  bool ctrl = false;   // Control (Command on a Mac) held: select all, copy, paste
+  bool shift = false;  // Shift held
 };
 struct KeyUp {
   std::string key;

@@ -77,10 +77,11 @@ SdlWindow::Opened SdlWindow::open(const WindowSpec& windowSpec) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return {nullptr, "no display available"};
   }
-  const Uint32 flags =
-      SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (windowSpec.resizable ? SDL_WINDOW_RESIZABLE : 0);
-  SDL_Window* window = SDL_CreateWindow(windowSpec.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, windowSpec.width, windowSpec.height, flags);
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (windowSpec.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  SDL_Window* window =
+      SDL_CreateWindow(windowSpec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       windowSpec.width, windowSpec.height, flags);
   if (window == nullptr) {
     std::string error = sdlError("the window could not be made");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -221,7 +222,9 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
       break;
     }
     case SDL_KEYDOWN:
-      out.emplace_back(KeyDown{keyName(event.key.keysym.sym), event.key.repeat != 0});
+      out.emplace_back(KeyDown{keyName(event.key.keysym.sym), event.key.repeat != 0,
+                               (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0,
+                               (event.key.keysym.mod & KMOD_SHIFT) != 0});
       break;
     case SDL_KEYUP:
       out.emplace_back(KeyUp{keyName(event.key.keysym.sym)});

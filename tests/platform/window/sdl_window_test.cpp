@@ -100,6 +100,17 @@ TEST_F(SdlWindowEvents, PointerWheelKeysAndTouchArriveInLogicalPixels) {
   got = deliver(key);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(std::get<KeyDown>(got[0]).key, "Enter");
+  EXPECT_FALSE(std::get<KeyDown>(got[0]).ctrl);
+
+  SDL_Event paste{};
+  paste.type = SDL_KEYDOWN;
+  paste.key.keysym.sym = SDLK_v;
+  paste.key.keysym.mod = KMOD_LCTRL | KMOD_LSHIFT;
+  got = deliver(paste);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(std::get<KeyDown>(got[0]).key, "v");
+  EXPECT_TRUE(std::get<KeyDown>(got[0]).ctrl);
+  EXPECT_TRUE(std::get<KeyDown>(got[0]).shift);
 
   SDL_Event finger{};
   finger.type = SDL_FINGERUP;

@@ -102,6 +102,7 @@ void replaceSorted(Code* key, int n, Code out, Code in) {
 }  // namespace
 
 SolveResult Solver::solve(std::span<const Tube> state, int budget) {
+  if (state.size() > static_cast<std::size_t>(kSolverMostTubes)) return SolveResult{-1, 0};
   width_ = static_cast<int>(state.size());
   pairs_ = std::max(width_ * (width_ - 1), 1);
   budget_ = budget;

@@ -23,6 +23,7 @@ namespace pellora {
 
 inline constexpr int kSolverBudget = 150000;  // counted visits before a search gives up
 inline constexpr int kSolverMaxDepth = 200;   // pours; a visit deeper than this fails
+inline constexpr int kSolverMostTubes = 255;  // tube indices are kept in bytes
 
 struct SolveResult {
   int solution = -1;  // pours of the first solution found, -1 when none within the limits
@@ -31,7 +32,8 @@ struct SolveResult {
 };
 
 // One Solver keeps its buffers between searches; no search state survives a call.
-// Not thread-safe: use one Solver per thread.
+// Not thread-safe: use one Solver per thread. A state of more than kSolverMostTubes tubes (no
+// level comes near: at most 15) is not searched and gives -1 after no visits.
 class Solver {
  public:
   SolveResult solve(std::span<const Tube> state, int budget = kSolverBudget);

@@ -120,6 +120,15 @@ TEST(Solver, KeyIgnoresTubeOrder) {
   EXPECT_EQ(solve(b), PlainSolver().solve(b, kSolverBudget));
 }
 
+TEST(Solver, RefusesMoreTubesThanItCanIndex) {
+  TubeState many(kSolverMostTubes + 1, Tube{0, 1});
+  EXPECT_EQ(solve(many), (SolveResult{-1, 0}));
+  many.resize(kSolverMostTubes);  // the largest state it searches: byte indices up to 254
+  const SolveResult searched = solve(many, 10);
+  EXPECT_EQ(searched.solution, -1);
+  EXPECT_GT(searched.nodes, 10);  // every visit past the budget still counts
+}
+
 TEST(Solver, LeavesTheGivenStateUnchanged) {
   const TubeState copy = kWaterLevelOne;
   (void)solve(copy);

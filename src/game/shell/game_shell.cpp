@@ -33,8 +33,8 @@ GameShell::GameShell(ShellEnv env)
     : env_(std::move(env)),
       record_(SaveRecord::defaults(boosters())),
       map_(mapHost(*this, env_)),
-      hud_(env_.kit, 5),
-      cards_(env_.kit, 10) {
+      hud_(env_.kit, kHudOrder),
+      cards_(env_.kit, kCardOrder) {
   auto dispatcher = [this](const ui::Action& action) { dispatch(action); };
   hud_.setDispatcher(dispatcher);
   cards_.setDispatcher(dispatcher);
@@ -339,14 +339,14 @@ void GameShell::loseSequence(const BoardRef& board, bool daily) {
 void GameShell::showCard(ui::Element card) {
   cards_.setRoot(std::move(card));
   cards_.setVisible(true);
-  cards_.setOrder(20);
+  cards_.setOrder(kCardShownOrder);
   env_.requestFrame();
 }
 
 void GameShell::hideCard() {
   cards_.clear();
   cards_.setVisible(false);
-  cards_.setOrder(10);
+  cards_.setOrder(kCardOrder);
   env_.requestFrame();
 }
 

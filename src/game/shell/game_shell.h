@@ -45,6 +45,11 @@ inline constexpr int kBonusStepMs = 700;
 inline constexpr int kFirstStarMs = 250;
 inline constexpr int kStarStepMs = 280;
 
+// Stacking orders of the shell's layers over the drawing surface.
+inline constexpr int kHudOrder = 5;
+inline constexpr int kCardOrder = 10;       // hidden
+inline constexpr int kCardShownOrder = 20;  // while a card is up
+
 // What the shell needs from the running game; everything must outlive the shell.
 struct ShellEnv {
   KeyValueStore& store;

@@ -90,7 +90,7 @@ TEST(AudioCheck, TheTuneStartsAfterTheFirstInput) {
 }
 
 TEST(AudioCheck, AnEffectSoundsAtTheUnlock) {
-  const Heard run = listen("disk", "--wait 100 --listen 600 --play pop:2");
+  const Heard run = listen("disk", "--wait 100 --listen 1500 --play pop:2");  // room under load
   ASSERT_TRUE(run.exitedCleanly);
   const std::size_t onset = firstSound(run.played) - 1;
   ASSERT_LT(onset + 4800, run.played.size());

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "signal_probe.h"
@@ -15,22 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr double kRate = 48000;
-
-std::vector<float> samplesIn(const fs::path& file) {
-  std::vector<float> samples;
-  std::ifstream in(file, std::ios::binary);
-  float s = 0;
-  while (in.read(reinterpret_cast<char*>(&s), sizeof s))
-    samples.push_back(s);
-  return samples;
-}
-
-std::size_t firstSound(const std::vector<float>& x) {
-  std::size_t i = 0;
-  while (i < x.size() && x[i] == 0)
-    ++i;
-  return i;
-}
 
 TEST(SoundE2E, SilentUntilTheFirstClickThenTheTune) {
   const fs::path data =
@@ -52,7 +35,8 @@ TEST(SoundE2E, SilentUntilTheFirstClickThenTheTune) {
   std::this_thread::sleep_for(2000ms);
 
   // Before any input the audio output is not even opened.
-  EXPECT_EQ(firstSound(samplesIn(capture)), samplesIn(capture).size());
+  const std::vector<float> before = readCapture(capture.string());
+  EXPECT_EQ(firstSound(before), before.size());
 
   // A click on an empty part of the map: the first input unlocks the sound and starts the tune.
   const Geometry where = geometryOf(screen.x(), *window);
@@ -64,7 +48,7 @@ TEST(SoundE2E, SilentUntilTheFirstClickThenTheTune) {
   requestClose(screen.x(), *window);
   ASSERT_TRUE(game.waitExit(15s).has_value());
 
-  const std::vector<float> played = samplesIn(capture);
+  const std::vector<float> played = readCapture(capture.string());
   const std::size_t onset = firstSound(played);
   ASSERT_LT(onset + static_cast<std::size_t>(1.0 * kRate), played.size()) << "no tune was heard";
   // The tune's first melody note is A5, over the bass A1.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 
 namespace pellora {
@@ -69,6 +70,22 @@ double peakLevel(std::span<const float> x, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to && i < x.size(); ++i)
     peak = std::max(peak, std::fabs(double{x[i]}));
   return peak;
+}
+
+std::size_t firstSound(std::span<const float> x) {
+  std::size_t i = 0;
+  while (i < x.size() && x[i] == 0)
+    ++i;
+  return i;
+}
+
+std::vector<float> readCapture(const std::string& file) {
+  std::vector<float> samples;
+  std::ifstream in(file, std::ios::binary);
+  float s = 0;
+  while (in.read(reinterpret_cast<char*>(&s), sizeof s))
+    samples.push_back(s);
+  return samples;
 }
 
 }  // namespace pellora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace pellora {
@@ -30,5 +31,12 @@ double strongestOf(std::span<const float> x, std::size_t from, std::size_t count
                    std::span<const double> candidatesHz, double rate);
 
 double peakLevel(std::span<const float> x, std::size_t from, std::size_t to);  // max |x|
+
+// The index of the first sample that is not exactly 0; the size when all are silent.
+std::size_t firstSound(std::span<const float> x);
+
+// The float samples of a raw capture file (SDL's disk driver writes them); empty when the
+// file is missing.
+std::vector<float> readCapture(const std::string& file);
 
 }  // namespace pellora

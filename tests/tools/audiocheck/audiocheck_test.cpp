@@ -41,19 +41,9 @@ Heard listen(const std::string& driver, const std::string& args) {
   std::stringstream printed;
   printed << std::ifstream(out).rdbuf();
   run.printed = printed.str();
-  std::ifstream in(capture, std::ios::binary);
-  float s = 0;
-  while (in.read(reinterpret_cast<char*>(&s), sizeof s))
-    run.played.push_back(s);
+  run.played = readCapture(capture.string());
   fs::remove_all(dir);
   return run;
-}
-
-std::size_t firstSound(const std::vector<float>& x) {
-  std::size_t i = 0;
-  while (i < x.size() && x[i] == 0)
-    ++i;
-  return i;
 }
 
 TEST(AudioCheck, NothingPlaysBeforeTheFirstInput) {

@@ -39,6 +39,7 @@ GameShell::GameShell(ShellEnv env)
   hud_.setDispatcher(dispatcher);
   cards_.setDispatcher(dispatcher);
   cards_.setVisible(false);
+  separator_ = env_.thousandsSeparator ? env_.thousandsSeparator() : localeThousandsSeparator();
 }
 
 GameShell::~GameShell() = default;
@@ -360,10 +361,6 @@ void GameShell::showSettings() {
 
 void GameShell::writeRecord() {
   static_cast<void>(env_.store.set(saveKey(env_.look), record_.serialize()));
-}
-
-std::string GameShell::thousandsSeparator() const {
-  return env_.thousandsSeparator ? env_.thousandsSeparator() : localeThousandsSeparator();
 }
 
 }  // namespace pellora::game

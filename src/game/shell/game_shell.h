@@ -132,7 +132,7 @@ class GameShell {
   [[nodiscard]] map::WorldMap& worldMap() { return map_; }
   [[nodiscard]] const Look& look() const { return env_.look; }
   // The locale's thousands separator, for scores.
-  [[nodiscard]] std::string thousandsSeparator() const;
+  [[nodiscard]] const std::string& thousandsSeparator() const { return separator_; }
 
  private:
   using BoardRef = std::shared_ptr<BoardController>;
@@ -160,6 +160,7 @@ class GameShell {
   TimerId recheck_ = 0;
   double width_ = 0, height_ = 0;
   bool pointerOnMap_ = false;  // the map took the last pointer down
+  std::string separator_;      // the locale's thousands separator, read once
 };
 
 }  // namespace pellora::game

@@ -1,7 +1,5 @@
 #include "game/shell/shell_screens.h"
 
-#include <algorithm>
-
 #include "game/screens/level_cards.h"
 #include "game/screens/map_hud.h"
 #include "game/screens/menu_cards.h"
@@ -35,8 +33,9 @@ ui::Element playHudFor(const GameShell& shell, const ShellEnv& env) {
     model.goals = board->goals();
     model.score = board->score();
   }
-  // The daily level (number 0) shows the thresholds of level 1.
-  model.thresholds = levelFor(std::max(1, shell.level()), env.look).stars;
+  // The daily level (number 0) shows the thresholds of level 1; an ordinary level's are those of
+  // the record it was started with, so a rebuild after every pour makes no level.
+  model.thresholds = shell.daily() ? levelFor(1, env.look).stars : shell.current().stars;
   model.boosters = screens::boosterStocks(boosters(), shell.record());
   return screens::playHud(context(shell, env), model);
 }

@@ -29,5 +29,14 @@ TEST(LocalDate, IsARealDayKeyWithinADayOfUniversalTime) {
   EXPECT_LE(std::labs(daysOf(*date) - utcDays), 1) << key;  // time zones lie within a day of UTC
 }
 
+TEST(LocalDate, NoonOfADayFallsOnThatDayAndDaysRollOver) {
+  for (const LocalDay day : {LocalDay{2027, 1, 1}, LocalDay{2028, 2, 29}, LocalDay{2027, 12, 31}})
+    EXPECT_EQ(localDayOf(localMoment(day, 12)), day);
+  EXPECT_EQ(localDayOf(localMoment({2027, 2, 29}, 12)), (LocalDay{2027, 3, 1}));
+  const auto midnight = localMoment({2027, 6, 1});
+  EXPECT_EQ(localDayOf(midnight), (LocalDay{2027, 6, 1}));
+  EXPECT_EQ(localDayOf(midnight - std::chrono::seconds(1)), (LocalDay{2027, 5, 31}));
+}
+
 }  // namespace
 }  // namespace pellora

@@ -13,6 +13,7 @@
 #include "core/day_key.h"
 #include "core/level_generator.h"
 #include "core/solver.h"
+#include "quoted.h"
 
 namespace pellora::lab {
 namespace {
@@ -22,6 +23,9 @@ using nlohmann::ordered_json;
 constexpr std::string_view kUsage =
     "usage: pellora-lab level LOOK N | daily LOOK YYYY-MM-DD | gen N | solve TUBES [--budget B]";
 constexpr int kMaxTubes = 16;
+// The most counted visits a search may be given. The search keeps every visited state, so a
+// budget past this would run for minutes and fill gigabytes; the game's own is 150000.
+constexpr long long kMaxBudget = 10'000'000;
 constexpr int kMaxColour = std::numeric_limits<Colour>::max();
 
 Outcome fail(std::string message) {
@@ -47,7 +51,7 @@ const Look* lookOrNull(std::string_view id) {
 }
 
 std::string lookError(std::string_view id) {
-  return "unknown look \"" + std::string(id) + "\": use sort, balls or potion";
+  return "unknown look " + quoteArgument(id) + ": use sort, balls or potion";
 }
 
 Outcome levelCommand(const std::vector<std::string>& args) {
@@ -55,7 +59,8 @@ Outcome levelCommand(const std::vector<std::string>& args) {
   const Look* look = lookOrNull(args[1]);
   if (!look) return fail(lookError(args[1]));
   const auto n = parseNumber(args[2]);
-  if (!n) return fail("level number must be a whole number of 1 or more: " + args[2]);
+  if (!n)
+    return fail("level number must be a whole number of 1 or more: " + quoteArgument(args[2]));
   return Outcome{0, levelJson(makeLevel(*n, look->audience, look->seed)), {}};
 }
 
@@ -63,14 +68,15 @@ Outcome dailyCommand(const std::vector<std::string>& args) {
   if (args.size() != 3) return fail(std::string(kUsage));
   const Look* look = lookOrNull(args[1]);
   if (!look) return fail(lookError(args[1]));
-  if (!parseDayKey(args[2])) return fail("not a calendar date in the form YYYY-MM-DD: " + args[2]);
+  if (!parseDayKey(args[2]))
+    return fail("not a calendar date in the form YYYY-MM-DD: " + quoteArgument(args[2]));
   return Outcome{0, levelJson(dailyLevel(args[2], gameConfig().game, look->audience)), {}};
 }
 
 Outcome genCommand(const std::vector<std::string>& args) {
   if (args.size() != 2) return fail(std::string(kUsage));
   const auto n = parseNumber(args[1]);
-  if (!n) return fail("level count must be a whole number of 1 or more: " + args[1]);
+  if (!n) return fail("level count must be a whole number of 1 or more: " + quoteArgument(args[1]));
   std::int64_t checksum = 0;
   std::int64_t count = 0;
   const auto started = std::chrono::steady_clock::now();
@@ -134,8 +140,11 @@ Outcome solveCommand(const std::vector<std::string>& args) {
     if (args[i] == "--budget") {
       if (i + 1 >= args.size()) return fail("--budget needs a whole number");
       const auto b = parseWhole(args[++i]);
-      if (!b || *b < 0 || *b > std::numeric_limits<int>::max() - 1)
-        return fail("--budget must be a whole number of 0 or more: " + args[i]);
+      if (!b || *b < 0)
+        return fail("--budget must be a whole number of 0 or more: " + quoteArgument(args[i]));
+      if (*b > kMaxBudget)
+        return fail("--budget is at most " + std::to_string(kMaxBudget) + ": " +
+                    quoteArgument(args[i]));
       budget = static_cast<int>(*b);
     } else if (!tubesText) {
       tubesText = args[i];
@@ -187,7 +196,7 @@ Outcome run(const std::vector<std::string>& args) {
   if (command == "daily") return dailyCommand(args);
   if (command == "gen") return genCommand(args);
   if (command == "solve") return solveCommand(args);
-  return fail("unknown command \"" + command + "\"; " + std::string(kUsage));
+  return fail("unknown command " + quoteArgument(command) + "; " + std::string(kUsage));
 }
 
 }  // namespace pellora::lab

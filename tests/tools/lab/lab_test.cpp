@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "quoted.h"
+
 namespace pellora::lab {
 namespace {
 
@@ -69,6 +71,9 @@ TEST(Lab, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
       {"solve", "[3]"},
       {"solve", "[[1]]", "--budget"},
       {"solve", "[[1]]", "--budget", "-1"},
+      {"solve", "[[1]]", "--budget", "10000001"},
+      {"solve", "[[1]]", "--budget", "2147483646"},
+      {"solve", "[[1]]", "--budget", "99999999999999999999999"},
       {"solve", "[[1]]", "[[2]]"},
       {"solve"},
   };
@@ -82,6 +87,67 @@ TEST(Lab, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
     EXPECT_FALSE(out.err.empty()) << joined;
     EXPECT_EQ(out.err.find('\n'), std::string::npos) << joined;
   }
+}
+
+TEST(Lab, BudgetUpToTheCapIsTakenAndPastItRefusedWithTheCap) {
+  const std::string solved = "[[1,1,1,1],[]]";
+  EXPECT_EQ(run({"solve", solved, "--budget", "10000000"}).status, 0);
+  const Outcome past = run({"solve", solved, "--budget", "2147483646"});
+  EXPECT_EQ(past.status, 2);
+  EXPECT_EQ(past.err, "--budget is at most 10000000: \"2147483646\"");
+}
+
+// Whatever an argument holds, its echo is one line of printable text naming it exactly.
+TEST(Lab, ArgumentsAreEchoedQuotedWithControlsEscaped) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"level", "sort", "1\n2"}, R"(level number must be a whole number of 1 or more: "1\n2")"},
+      {{"level", "wa\rter", "1"}, R"(unknown look "wa\rter": use sort, balls or potion)"},
+      {{"daily", "sort", "\x1b[2J\x1b[H"},
+       R"(not a calendar date in the form YYYY-MM-DD: "\x1b[2J\x1b[H")"},
+      {{"gen", std::string("7\0", 2)},
+       R"(level count must be a whole number of 1 or more: "7\x00")"},
+      {{"solve", "[[1]]", "--budget", "\"5\"\t\\"},
+       R"(--budget must be a whole number of 0 or more: "\"5\"\t\\")"},
+  };
+  for (const Case& c : cases) {
+    const Outcome out = run(c.args);
+    EXPECT_EQ(out.status, 2) << c.err;
+    EXPECT_EQ(out.err, c.err);
+  }
+  const Outcome unknown = run({"fly\x07"});
+  EXPECT_EQ(unknown.err.rfind(R"(unknown command "fly\x07"; usage:)", 0), 0u) << unknown.err;
+}
+
+TEST(LabQuoted, KeepsLettersAndEscapesWhatATerminalWouldActOn) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"", R"("")"},
+      {"sort", R"("sort")"},
+      {"blå ✓ 🌊", "\"blå ✓ 🌊\""},       // letters of any script stay
+      {"a\x7f\x01", R"("a\x7f\x01")"},  // DEL and C0 controls
+      {"\xc2\x9b"
+       "31m",
+       R"("\xc2\x9b31m")"},  // C1 CSI as UTF-8
+      {"\x9b"
+       "31m",
+       R"("\x9b31m")"},  // a stray byte
+      {"\xe2\x80\xae"
+       "txt",
+       R"("\xe2\x80\xaetxt")"},               // right-to-left override
+      {"\xe2\x80\xa8", R"("\xe2\x80\xa8")"},  // line separator
+      {"\xc0\xaf", R"("\xc0\xaf")"},          // overlong '/'
+      {"\xed\xa0\x80", R"("\xed\xa0\x80")"},  // a surrogate
+      {"\xf0\x9f\x8c", R"("\xf0\x9f\x8c")"},  // cut off
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(quoteArgument(c.text), c.shown);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pellora::map {
 
@@ -10,7 +11,7 @@ double nodeX(int n, double width) {
 }
 
 double nodeY(int n, double height, double offset) {
-  return height - kBaseLine - (n - 1) * kNodeSpacing + offset;
+  return height - kBaseLine - (n - 1.0) * kNodeSpacing + offset;
 }
 
 int worldIndex(int n, int seed, int worldCount) {
@@ -26,7 +27,7 @@ const World& worldOf(int n, int seed, std::span<const World> worlds) {
 }
 
 double maxOffset(int top) {
-  return (top + kLevelsAboveTop) * kNodeSpacing;
+  return (static_cast<double>(top) + kLevelsAboveTop) * kNodeSpacing;  // no int overflow
 }
 
 double clampOffset(double offset, int top) {
@@ -35,7 +36,7 @@ double clampOffset(double offset, int top) {
 }
 
 double focusOffset(int n, double height, int top) {
-  return clampOffset((n - 1) * kNodeSpacing - (height - kBaseLine) + 0.55 * height, top);
+  return clampOffset((n - 1.0) * kNodeSpacing - (height - kBaseLine) + 0.55 * height, top);
 }
 
 int referenceLevel(double offset, double height) {
@@ -63,7 +64,12 @@ PropBox propBox(int n, double x, double y, int pictureWidth, int pictureHeight) 
 }
 
 std::optional<int> hitLevel(double px, double py, MapView view, double offset, int top) {
-  for (int n = std::max(1, top - kTapBelowTop); n <= top + kTapAboveTop; ++n) {
+  // Counted wide, so that a top near the end of int neither wraps nor loops for ever.
+  const long long first = std::max(1LL, static_cast<long long>(top) - kTapBelowTop);
+  const long long last = std::min(static_cast<long long>(top) + kTapAboveTop,
+                                  static_cast<long long>(std::numeric_limits<int>::max()));
+  for (long long level = first; level <= last; ++level) {
+    const int n = static_cast<int>(level);
     const double dx = px - nodeX(n, view.width);
     const double dy = py - nodeY(n, view.height, offset);
     if (std::hypot(dx, dy) < kHitRadius) return n;

@@ -5,6 +5,7 @@
 #include "core/daily_level.h"
 #include "core/day_key.h"
 #include "core/level_generator.h"
+#include "core/saturating.h"
 
 namespace pellora {
 namespace {
@@ -19,7 +20,7 @@ std::string yesterdayOf(std::string_view today) {
 void recordDaily(SaveRecord& record, const WinResult& win, std::string_view today) {
   DailyRecord& daily = record.daily;
   if (daily.last != today) {
-    daily.streak = daily.last == yesterdayOf(today) ? daily.streak + 1 : 1;
+    daily.streak = daily.last == yesterdayOf(today) ? saturatingAdd(daily.streak, 1) : 1;
     daily.last = std::string(today);
   }
   if (daily.bestDay != today) {
@@ -33,7 +34,7 @@ std::vector<std::string> recordLevel(SaveRecord& record, const WinResult& win,
                                      std::span<const Booster> boosters) {
   const int n = win.level;
   if (n < 1) return {};
-  if (win.stars > record.starsOf(n)) {
+  if (win.stars > record.starsOf(n) && n <= kStarredLevels) {
     if (record.stars.size() < static_cast<std::size_t>(n)) record.stars.resize(n, '0');
     record.stars[n - 1] = static_cast<char>('0' + win.stars);
   }
@@ -41,11 +42,11 @@ std::vector<std::string> recordLevel(SaveRecord& record, const WinResult& win,
   best = std::max(best, win.score);
 
   std::vector<std::string> awards;
-  if (n == record.top) {
+  if (n == record.top && n < kTopLimit) {  // the last level there is never moves the top
     record.top = n + 1;
     for (const Booster& b : boosters) {
       if (n % b.every != 0) continue;
-      record.setBoosterCount(b.id, record.boosterCount(b.id) + 1);
+      record.setBoosterCount(b.id, saturatingAdd(record.boosterCount(b.id), 1));
       awards.push_back("+1 " + std::string(b.icon));
     }
   }
@@ -78,7 +79,7 @@ std::vector<std::string> recordResult(SaveRecord& record, const WinResult& win,
 }
 
 void spendBooster(SaveRecord& record, std::string_view id) {
-  record.setBoosterCount(id, std::max(0, record.boosterCount(id) - 1));
+  record.setBoosterCount(id, std::max(0, saturatingAdd(record.boosterCount(id), -1)));
 }
 
 }  // namespace pellora

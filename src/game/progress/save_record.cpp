@@ -1,6 +1,8 @@
 #include "game/progress/save_record.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace pellora {
@@ -89,7 +91,7 @@ SaveRecord SaveRecord::load(std::optional<std::string_view> stored,
   if (doc.is_discarded() || !doc.is_object()) return record;
 
   takeInt(doc, "top", record.top);
-  if (record.top < 1) record.top = 1;
+  record.top = std::clamp(record.top, 1, kTopLimit);
   takeText(doc, "stars", record.stars);
   if (auto it = doc.find("best"); it != doc.end() && it->is_object()) {
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
@@ -157,10 +159,10 @@ int SaveRecord::starsOf(int n) const {
 }
 
 int SaveRecord::totalStars() const {
-  int total = 0;
-  for (std::size_t i = 1; i <= stars.size(); ++i)
-    total += starsOf(static_cast<int>(i));
-  return total;
+  std::int64_t total = 0;  // a stored text may be longer than any int count of digits
+  for (char c : stars)
+    total += c >= '0' && c <= '9' ? c - '0' : 0;
+  return static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
 }
 
 int SaveRecord::boosterCount(std::string_view id) const {

@@ -17,6 +17,13 @@
 
 namespace pellora {
 
+// The highest `top` a record holds: a stored one above it is read as this, and winning this
+// level leaves it here. No player comes near; it keeps level arithmetic far from int's end.
+inline constexpr int kTopLimit = 1'000'000'000;
+// Stars are kept for levels up to this one; wins above it leave `stars` as it is, so a record
+// with an absurd level never grows a text of that many digits.
+inline constexpr int kStarredLevels = 1'000'000;
+
 struct DailyRecord {
   std::string last;     // day key of the last daily win
   int streak = 0;       // consecutive days won, ending at `last`
@@ -52,7 +59,7 @@ class SaveRecord {
   [[nodiscard]] int boosterCount(std::string_view id) const;
   void setBoosterCount(std::string_view id, int count);
 
-  int top = 1;              // the first level not yet finished
+  int top = 1;              // the first level not yet finished, 1 to kTopLimit
   std::string stars;        // digit at n-1: stars of level n
   std::map<int, int> best;  // level -> best score
   DailyRecord daily;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/digit_grouping.h"
+#include "core/saturating.h"
 #include "game/shell/shell_screens.h"
 
 namespace pellora::game {
@@ -195,7 +196,7 @@ void GameShell::start(int level, bool daily) {
   level_ = daily ? 0 : level;
   daily_ = daily;
   ended_ = false;
-  ++record_.games;
+  record_.games = saturatingAdd(record_.games, 1);
   current_ = levelRecord(level_, daily_);
 
   BoardHost host = hostForLook(env_.look);

@@ -229,5 +229,24 @@ TEST(MapGeometry, TapsFindTheNodeWithin34PxInTheSearchRange) {
   EXPECT_EQ(hitLevel(nodeX(1, 1100), nodeY(1, 800, 0), view, 0, 5), 1);
 }
 
+// A record may hold any top up to the end of int: the range, the focus and the taps keep
+// their meaning there instead of wrapping to negative levels (or searching for ever).
+TEST(MapGeometry, TopsAtTheEndOfIntKeepTheirMeaning) {
+  const MapView view{1100, 800};
+  for (const int top :
+       {1'000'000'000, std::numeric_limits<int>::max() - 25, std::numeric_limits<int>::max()}) {
+    const double largest = maxOffset(top);
+    EXPECT_DOUBLE_EQ(largest, (static_cast<double>(top) + 24) * 92) << top;
+    EXPECT_DOUBLE_EQ(clampOffset(1e300, top), largest) << top;
+    const double focused = focusOffset(top, view.height, top);
+    EXPECT_GT(focused, 0) << top;
+    EXPECT_NEAR(nodeY(top, view.height, focused), 0.55 * view.height, 1e-3) << top;
+    // The node of `top` is hit where it stands; one just above it too, while it exists.
+    EXPECT_EQ(hitLevel(nodeX(top, 1100), nodeY(top, 800, focused), view, focused, top), top);
+    const int above = top == std::numeric_limits<int>::max() ? top : top + 1;
+    EXPECT_EQ(hitLevel(nodeX(above, 1100), nodeY(above, 800, focused), view, focused, top), above);
+  }
+}
+
 }  // namespace
 }  // namespace pellora::map

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/level_generator.h"
 
 namespace pellora {
@@ -129,6 +131,72 @@ TEST(Progression, DailyBestBelongsToItsDay) {
   EXPECT_EQ(r.daily.best, 1500);
   EXPECT_EQ(r.daily.bestDay, "2024-03-10");
   EXPECT_EQ(r.daily.streak, 2);
+}
+
+// Counts that stand at their limit stay there; the top stops at the last level there is.
+TEST(Progression, CountsAtTheirLimitsSaturate) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  struct Case {
+    int top;
+    int level;
+    int newTop;
+    std::vector<std::string> awards;
+  };
+  const Case cases[] = {
+      {kTopLimit - 3, kTopLimit - 3, kTopLimit - 2, {}},
+      {kTopLimit - 1, kTopLimit - 1, kTopLimit, {"+1 \u21A9\uFE0F"}},  // 999999999 = 3 k
+      {kTopLimit, kTopLimit, kTopLimit, {}},  // the last level: the top stays, no award
+      {kTopLimit - 10, kTopLimit - 10, kTopLimit - 9, {"+1 \u21A9\uFE0F", "+1 \U0001F9EA"}},
+  };
+  for (const Case& c : cases) {
+    SaveRecord r = fresh();
+    r.top = c.top;
+    r.setBoosterCount("undo", kMost);
+    r.setBoosterCount("tube", kMost - 1);
+    EXPECT_EQ(recordResult(r, {c.level, false, 3, 2000}, "2024-03-09", boosters(), {}), c.awards)
+        << c.level;
+    EXPECT_EQ(r.top, c.newTop) << c.level;
+    EXPECT_EQ(r.boosterCount("undo"), kMost) << c.level;
+    EXPECT_GE(r.boosterCount("tube"), kMost - 1) << c.level;
+    // Stars of levels this far up are not kept: the text never grows to a billion digits.
+    EXPECT_TRUE(r.stars.empty()) << c.level;
+    EXPECT_EQ(r.best.at(c.level), 2000) << c.level;
+  }
+
+  SaveRecord r = fresh();
+  r.daily = {"2024-03-08", kMost, 0, "", {}};
+  recordResult(r, {0, true, 3, 900}, "2024-03-09", boosters(), {});
+  EXPECT_EQ(r.daily.streak, kMost);
+
+  r.setBoosterCount("undo", std::numeric_limits<int>::min());
+  spendBooster(r, "undo");
+  EXPECT_EQ(r.boosterCount("undo"), 0);
+}
+
+// A stored top past the limit is read as the limit; winning it keeps every level open.
+TEST(Progression, AStoredTopAtTheEndOfIntSurvivesAWinAndAReload) {
+  for (const char* stored : {R"({"top":2147483647})", R"({"top":1000000001})"}) {
+    SaveRecord r = SaveRecord::load(stored, boosters());
+    ASSERT_EQ(r.top, kTopLimit) << stored;
+    recordResult(r, {r.top, false, 2, 100}, "2024-03-09", boosters(), {});
+    const SaveRecord again = SaveRecord::load(r.serialize(), boosters());
+    EXPECT_EQ(again.top, kTopLimit) << stored;
+  }
+  SaveRecord r = SaveRecord::load(R"({"top":999999999})", boosters());
+  recordResult(r, {999'999'999, false, 2, 100}, "2024-03-09", boosters(), {});
+  EXPECT_EQ(SaveRecord::load(r.serialize(), boosters()).top, kTopLimit);
+}
+
+TEST(Progression, StarsAreKeptUpToTheirLastLevel) {
+  SaveRecord r = fresh();
+  r.top = kStarredLevels + 5;
+  recordResult(r, {kStarredLevels, false, 3, 100}, "2024-03-09", boosters(), {});
+  ASSERT_EQ(r.stars.size(), static_cast<std::size_t>(kStarredLevels));
+  EXPECT_EQ(r.starsOf(kStarredLevels), 3);
+  EXPECT_EQ(r.totalStars(), 3);
+  recordResult(r, {kStarredLevels + 1, false, 3, 100}, "2024-03-09", boosters(), {});
+  EXPECT_EQ(r.stars.size(), static_cast<std::size_t>(kStarredLevels));
+  EXPECT_EQ(r.starsOf(kStarredLevels + 1), 0);
 }
 
 TEST(Progression, SpendingNeverGoesBelowZero) {

@@ -16,9 +16,6 @@ constexpr const char* kUpsert =
     "INSERT INTO kv (k, v) VALUES (?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v";
 constexpr const char* kErase = "DELETE FROM kv WHERE k = ?1";
 
-// Another copy of the game may hold the file for a moment; wait briefly, then give up.
-constexpr int kBusyTimeoutMs = 200;
-
 bool bindText(sqlite3_stmt* statement, int index, std::string_view text) {
   return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
                            SQLITE_TRANSIENT) == SQLITE_OK;
@@ -50,26 +47,51 @@ void SqliteStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
   sqlite3_finalize(statement);
 }
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // WAL may be refused (read-only file, odd file system); the store works without it.
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (prepare()) return;
-  }
-  close();
-  // A WAL database in a folder we may not write to cannot make its shared-memory file; such
-  // a store is still read, as an unchanging file. Writes then fail and are ignored.
-  const int readOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(immutableUri(file).c_str(), &db_, readOnly, nullptr) != SQLITE_OK ||
-      !prepare()) {
-    close();
-  }
+SqliteStore::SqliteStore(const std::filesystem::path& file, StoreWaits waits)
+    : file_(file), waits_(waits) {
+  reopen(waits_.open);
 }
 
 SqliteStore::~SqliteStore() {
+  if (!waiting_.empty()) {
+    if (!writable_) reopen(waits_.write);
+    flush();
+  }
   close();
+}
+
+void SqliteStore::reopen(int waitMs) {
+  close();
+  if (!openForWriting(waitMs)) openReadOnly();
+}
+
+bool SqliteStore::openForWriting(int waitMs) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(file_.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    close();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, waitMs);
+  // WAL may be refused (read-only file, odd file system); the store works without it.
+  sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (!prepare() || sqlite3_db_readonly(db_, "main") != 0) {
+    close();
+    return false;
+  }
+  writable_ = true;
+  sqlite3_busy_timeout(db_, waits_.write);
+  return true;
+}
+
+void SqliteStore::openReadOnly() {
+  // A WAL database in a folder we may not write to cannot make its shared-memory file, and a
+  // file another program holds cannot be read the usual way; either is still read, as an
+  // unchanging file. Writes are then kept until the file can be opened for writing.
+  const int readOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(immutableUri(file_).c_str(), &db_, readOnly, nullptr) != SQLITE_OK ||
+      !prepare()) {
+    close();
+  }
 }
 
 void SqliteStore::close() {
@@ -78,6 +100,7 @@ void SqliteStore::close() {
   erase_.reset();
   if (db_ != nullptr) sqlite3_close(db_);
   db_ = nullptr;
+  writable_ = false;
 }
 
 bool SqliteStore::prepare() {
@@ -94,6 +117,7 @@ bool SqliteStore::prepare() {
 }
 
 std::optional<std::string> SqliteStore::get(std::string_view key) {
+  if (const auto it = waiting_.find(key); it != waiting_.end()) return it->second;
   if (db_ == nullptr) return std::nullopt;
   sqlite3_stmt* statement = select_.get();
   std::optional<std::string> value;
@@ -114,24 +138,36 @@ bool SqliteStore::runWrite(sqlite3_stmt* statement) {
   return ok;
 }
 
-bool SqliteStore::set(std::string_view key, std::string_view value) {
-  if (db_ == nullptr) return false;
-  sqlite3_stmt* statement = upsert_.get();
-  if (!bindText(statement, 1, key) || !bindText(statement, 2, value)) {
+bool SqliteStore::writeNow(std::string_view key, const std::optional<std::string>& value) {
+  if (db_ == nullptr || !writable_) return false;
+  sqlite3_stmt* statement = value ? upsert_.get() : erase_.get();
+  if (!bindText(statement, 1, key) || (value && !bindText(statement, 2, *value))) {
     sqlite3_clear_bindings(statement);
     return false;
   }
   return runWrite(statement);
 }
 
+bool SqliteStore::write(std::string_view key, std::optional<std::string> value) {
+  auto mine = waiting_.find(key);
+  if (mine == waiting_.end()) mine = waiting_.emplace(std::string(key), std::nullopt).first;
+  mine->second = std::move(value);
+  if (!writable_) reopen(waits_.write);
+  flush();
+  return !waiting_.contains(key);
+}
+
+void SqliteStore::flush() {
+  for (auto it = waiting_.begin(); it != waiting_.end();)
+    it = writeNow(it->first, it->second) ? waiting_.erase(it) : std::next(it);
+}
+
+bool SqliteStore::set(std::string_view key, std::string_view value) {
+  return write(key, std::string(value));
+}
+
 bool SqliteStore::remove(std::string_view key) {
-  if (db_ == nullptr) return false;
-  sqlite3_stmt* statement = erase_.get();
-  if (!bindText(statement, 1, key)) {
-    sqlite3_clear_bindings(statement);
-    return false;
-  }
-  return runWrite(statement);
+  return write(key, std::nullopt);
 }
 
 std::unique_ptr<KeyValueStore> openStoreIn(const std::filesystem::path& folder) {

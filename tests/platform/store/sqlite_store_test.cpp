@@ -4,15 +4,19 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pellora {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr StoreWaits kShortWaits{100, 100};
 
 // A fresh folder per test, removed afterwards.
 struct SqliteStoreTest : ::testing::Test {
@@ -95,8 +99,8 @@ TEST_F(SqliteStoreTest, UsesTheWriteAheadJournalAndCommitsEachWriteAtOnce) {
   EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'brenvo.player'"), "abc");
 }
 
-TEST_F(SqliteStoreTest, AWriteBlockedByAnotherWriterFailsQuietlyAndReadsGoOn) {
-  SqliteStore store(file());
+TEST_F(SqliteStoreTest, AWriteBlockedByAnotherWriterIsKeptAndLandsWithTheNextWrite) {
+  SqliteStore store(file(), kShortWaits);
   ASSERT_TRUE(store.set("pellora.variant", "balls"));
 
   sqlite3* other = nullptr;
@@ -104,13 +108,79 @@ TEST_F(SqliteStoreTest, AWriteBlockedByAnotherWriterFailsQuietlyAndReadsGoOn) {
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
   EXPECT_FALSE(store.set("pellora.variant", "potion"));
-  EXPECT_FALSE(store.remove("pellora.variant"));
-  EXPECT_EQ(store.get("pellora.variant"), "balls");
+  EXPECT_FALSE(store.remove("pellora.debug"));
+  EXPECT_EQ(store.waitingWrites(), 2u);
+  // The store answers with what it was told, while the file still holds the old value.
+  EXPECT_EQ(store.get("pellora.variant"), "potion");
+  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.variant'"), "balls");
 
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  EXPECT_TRUE(store.set("pellora.variant", "potion")) << "the store recovers once free";
-  EXPECT_EQ(store.get("pellora.variant"), "potion");
+  EXPECT_TRUE(store.set("pellora.save.v1", "{}")) << "the store recovers once free";
+  EXPECT_EQ(store.waitingWrites(), 0u);
+  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.variant'"), "potion");
+  EXPECT_EQ(rawQuery("SELECT count(*) FROM kv"), "2");
+}
+
+// Another program holds the whole file: not even reading is allowed until it lets go.
+struct LockedFile {
+  sqlite3* db = nullptr;
+  explicit LockedFile(const fs::path& file) {
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+  }
+  void release() {
+    if (db == nullptr) return;
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    db = nullptr;
+  }
+  ~LockedFile() { release(); }
+};
+
+TEST_F(SqliteStoreTest, ALockHeldForASecondAtStartIsWaitedFor) {
+  { ASSERT_TRUE(SqliteStore(file()).set("pellora.save.v1", R"({"top":7})")); }
+  LockedFile lock(file());
+  ASSERT_EQ(rawQuery("SELECT count(*) FROM kv"), "<error>") << "the file must be held";
+  std::thread releaser([&lock] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    lock.release();
+  });
+  SqliteStore store(file());
+  releaser.join();
+  EXPECT_TRUE(store.writable());
+  EXPECT_EQ(store.get("pellora.save.v1"), R"({"top":7})");
+  EXPECT_TRUE(store.set("pellora.save.v1", R"({"top":8})"));
+  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.save.v1'"), R"({"top":8})");
+}
+
+TEST_F(SqliteStoreTest, AStoreThatOpenedReadOnlyWritesOnceTheLockIsGone) {
+  { ASSERT_TRUE(SqliteStore(file()).set("pellora.save.v1", R"({"top":7})")); }
+  LockedFile lock(file());
+  SqliteStore store(file(), kShortWaits);
+  EXPECT_TRUE(store.usable());
+  EXPECT_FALSE(store.writable());
+  EXPECT_EQ(store.get("pellora.save.v1"), R"({"top":7})") << "read as it stood";
+  EXPECT_FALSE(store.set("pellora.save.v1", R"({"top":8})"));
+  EXPECT_EQ(store.get("pellora.save.v1"), R"({"top":8})");
+
+  lock.release();
+  EXPECT_TRUE(store.set("pellora.settings", "on"));
+  EXPECT_TRUE(store.writable());
+  EXPECT_EQ(store.waitingWrites(), 0u);
+  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.save.v1'"), R"({"top":8})");
+  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.settings'"), "on");
+}
+
+TEST_F(SqliteStoreTest, AWriteStillWaitingLandsWhenTheStoreCloses) {
+  { ASSERT_TRUE(SqliteStore(file()).set("pellora.save.v1", R"({"top":7})")); }
+  {
+    LockedFile lock(file());
+    SqliteStore store(file(), kShortWaits);
+    EXPECT_FALSE(store.set("pellora.save.v1", R"({"top":9})"));
+    lock.release();
+  }
+  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.save.v1'"), R"({"top":9})");
 }
 
 TEST_F(SqliteStoreTest, ACorruptFileReadsAsEmptyRefusesWritesAndIsLeftAlone) {
@@ -151,8 +221,10 @@ TEST_F(SqliteStoreTest, AReadOnlyFileStillReadsButRefusesWrites) {
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
   SqliteStore store(file());
   EXPECT_EQ(store.get("pellora.variant"), "balls");
+  EXPECT_FALSE(store.writable());
   EXPECT_FALSE(store.set("pellora.variant", "potion"));
-  EXPECT_EQ(store.get("pellora.variant"), "balls");
+  EXPECT_EQ(store.waitingWrites(), 1u);
+  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.variant'"), "balls");
 }
 
 TEST(MemoryStoreTest, BehavesLikeTheFileStore) {

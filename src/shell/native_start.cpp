@@ -2,17 +2,19 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/boot/boot.h"
 #include "app/parts/game_parts.h"
-#include "platform/audio/sdl_audio_output.h"
 #include "app/services/app_context.h"
 #include "app/services/shell_services.h"
 #include "app/window/window_loop.h"
 #include "gfx/picture.h"
 #include "gfx/text.h"
+#include "platform/audio/sdl_audio_output.h"
+#include "platform/instance/instance_lock.h"
 #include "platform/sdl/system_services.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/time/clock.h"
@@ -28,9 +30,18 @@ class SystemAddressOpener final : public AddressOpener {
   bool openAddress(std::string_view address) override { return pellora::openAddress(address); }
 };
 
-std::unique_ptr<KeyValueStore> openStore() {
-  if (const auto folder = dataFolder()) return openStoreIn(*folder);
+std::unique_ptr<KeyValueStore> openStore(const std::optional<std::filesystem::path>& folder) {
+  if (folder) return openStoreIn(*folder);
   return std::make_unique<MemoryStore>();  // no folder at all: this run only
+}
+
+// The lock of the data folder; a folder that cannot be made or locked leaves the game
+// running unguarded rather than not at all.
+InstanceLock lockDataFolder(const std::optional<std::filesystem::path>& folder) {
+  if (!folder) return {};
+  std::error_code ignored;
+  std::filesystem::create_directories(*folder, ignored);
+  return InstanceLock::take(*folder);
 }
 
 bool settingOn(const char* name) {
@@ -69,6 +80,14 @@ std::optional<IconImage> programIcon(const AssetStore& assets) {
 int runNative() {
   const SteadyClock clock;  // set-up time counts from here
 
+  // One copy per data folder: a second one would write its older record over the first's.
+  const std::optional<std::filesystem::path> folder = dataFolder();
+  const InstanceLock lock = lockDataFolder(folder);
+  if (lock.state() == InstanceLock::State::taken) {
+    std::printf("%.*s\n", static_cast<int>(kAlreadyRunning.size()), kAlreadyRunning.data());
+    return 0;
+  }
+
   // The shell's services: the update service, then the address opener.
   ServiceRegistry services;
   services.add(kUpdaterService, std::make_unique<NoUpdates>());
@@ -87,7 +106,7 @@ int runNative() {
   }
   SdlWindow& window = *opened.window;
 
-  const std::unique_ptr<KeyValueStore> store = openStore();
+  const std::unique_ptr<KeyValueStore> store = openStore(folder);
   const std::unique_ptr<gfx::TextEngine> text = gfx::TextEngine::create(assets);
   const WindowViewport viewport(window);
   auto* updates = services.get<UpdateService>(kUpdaterService);

@@ -13,6 +13,9 @@ namespace pellora::app {
 struct AppContext;
 
 inline constexpr std::string_view kFatalPrefix = "pellora could not start: ";
+// Said on standard output by a second copy started on the same data folder, which then
+// leaves with status 0.
+inline constexpr std::string_view kAlreadyRunning = "pellora is already running";
 
 // The window system's description of the context's window.
 [[nodiscard]] WindowSpec windowSpec(const AppContext& context);
@@ -21,8 +24,9 @@ inline constexpr std::string_view kFatalPrefix = "pellora could not start: ";
 // there is); none while the art has no icon.
 [[nodiscard]] std::optional<IconImage> programIcon(const AssetStore& assets);
 
-// Runs the program; returns its exit status (0 when the window was closed, 1 when it could
-// not start, after printing why on standard error).
+// Runs the program; returns its exit status (0 when the window was closed or another copy
+// already runs on the same data folder, 1 when it could not start, after printing why on
+// standard error).
 int runNative();
 
 }  // namespace pellora::app

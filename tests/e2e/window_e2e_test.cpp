@@ -2,6 +2,7 @@
 // closing it, and what it does without any display.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -181,15 +182,44 @@ TEST_F(WindowE2E, CannotBeMadeSmallerThan360By520) {
   closeAndExpectStatusZero();
 }
 
+// Two copies on one data folder would write their records over each other: the second start
+// says so and leaves, and the first plays on; once the first has gone, a new one starts.
+TEST_F(WindowE2E, ASecondCopyOnTheSameDataFolderSaysSoAndLeaves) {
+  auto env = baseEnvironment(data);
+  env["DISPLAY"] = screen.name();
+  Child second({PELLORA_PROGRAM}, env, /*captureOutput=*/true);
+  const std::optional<int> status = second.waitExit(30s);
+  ASSERT_TRUE(status) << "the second copy must leave at once";
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(second.outputText(), "pellora is already running\n");
+  EXPECT_FALSE(game->waitExit(0ms)) << "the first copy goes on";
+  EXPECT_EQ(geometryOf(screen.x(), *window).width, 1100);
+
+  // A copy on another data folder is another player's game and runs beside it.
+  const fs::path otherData = data / "other";
+  fs::create_directories(otherData);
+  auto otherEnv = baseEnvironment(otherData);
+  otherEnv["DISPLAY"] = screen.name();
+  Child other({PELLORA_PROGRAM}, otherEnv);
+  EXPECT_FALSE(other.waitExit(3s)) << "a copy on another folder must run";
+
+  // The first copy killed outright leaves no lock behind.
+  ::kill(game->pid(), SIGKILL);
+  ASSERT_TRUE(game->waitExit(10s));
+  Child third({PELLORA_PROGRAM}, env, /*captureOutput=*/true);
+  EXPECT_FALSE(third.waitExit(3s)) << "the folder is free again once the first copy has gone";
+}
+
 TEST(NoDisplay, PrintsTheFatalMessageAndExitsWithStatusOne) {
   const fs::path data =
       fs::temp_directory_path() / ("pellora-e2e-nodisplay-" + std::to_string(::getpid()));
-  Child game({PELLORA_PROGRAM}, baseEnvironment(data), /*captureStderr=*/true);
+  Child game({PELLORA_PROGRAM}, baseEnvironment(data), /*captureOutput=*/true);
   const std::optional<int> status = game.waitExit(30s);
   ASSERT_TRUE(status) << "it must give up at once, not wait for a display";
   EXPECT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
-  EXPECT_NE(game.errorText().find("pellora could not start: "), std::string::npos);
+  EXPECT_NE(game.outputText().find("pellora could not start: "), std::string::npos);
   std::error_code ignored;
   fs::remove_all(data, ignored);
 }

@@ -25,7 +25,7 @@ bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit
 }
 
 Child::Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-             bool captureStderr) {
+             bool captureOutput) {
   std::vector<char*> args;
   for (const std::string& a : argv)
     args.push_back(const_cast<char*>(a.c_str()));
@@ -41,14 +41,15 @@ Child::Child(const std::vector<std::string>& argv, const std::map<std::string, s
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   int pipeFds[2] = {-1, -1};
-  if (captureStderr && ::pipe(pipeFds) == 0) {
+  if (captureOutput && ::pipe(pipeFds) == 0) {
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   }
   if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   if (pipeFds[1] >= 0) ::close(pipeFds[1]);
-  errorFd_ = pipeFds[0];
+  outputFd_ = pipeFds[0];
 }
 
 Child::~Child() {
@@ -57,7 +58,7 @@ Child::~Child() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
   }
-  if (errorFd_ >= 0) ::close(errorFd_);
+  if (outputFd_ >= 0) ::close(outputFd_);
 }
 
 std::optional<int> Child::waitExit(std::chrono::milliseconds limit) {
@@ -80,11 +81,11 @@ int Child::wait() {
   return status_.value_or(-1);
 }
 
-std::string Child::errorText() {
+std::string Child::outputText() {
   std::string text;
-  if (errorFd_ < 0) return text;
+  if (outputFd_ < 0) return text;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(errorFd_, buffer, sizeof buffer)) > 0;)
+  for (ssize_t n; (n = ::read(outputFd_, buffer, sizeof buffer)) > 0;)
     text.append(buffer, n);
   return text;
 }

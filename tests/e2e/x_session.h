@@ -23,9 +23,10 @@ bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit
 // A child process started with exactly the given environment.
 class Child {
  public:
-  // `captureStderr`: keep what the child writes on standard error (see errorText).
+  // `captureOutput`: keep what the child writes on standard output and standard error (see
+  // outputText).
   Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-        bool captureStderr = false);
+        bool captureOutput = false);
   ~Child();  // ends the child if it still runs
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -35,11 +36,11 @@ class Child {
   std::optional<int> waitExit(std::chrono::milliseconds limit);
   // Blocks until the child ends; its raw wait status.
   int wait();
-  [[nodiscard]] std::string errorText();  // after it ended
+  [[nodiscard]] std::string outputText();  // after it ended
 
  private:
   pid_t pid_ = -1;
-  int errorFd_ = -1;
+  int outputFd_ = -1;
   std::optional<int> status_;
 };
 

@@ -24,6 +24,8 @@ class LateRepeats final : public RepeatingTimers {
   void bind(const Clock& clock, TimerQueue& queue) {
     real_ = std::make_unique<TimerQueueRepeater>(clock, queue);
   }
+  // Cancels every repeat while the queue still exists; later calls do nothing.
+  void unbind() { real_.reset(); }
   Id every(int ms, std::function<void()> fn) override {
     return real_ ? real_->every(ms, std::move(fn)) : 0;
   }
@@ -71,8 +73,12 @@ class ShellPart final : public GameShellPort, public BoardPort {
     sound_->repeats.bind(context.clock, context.timers);
   }
 
+  // The engine may outlive the shell by a moment (the boot's sound port shares it): the tune
+  // stops and the sequencer lets go of the run's timers now, while they surely exist.
   ~ShellPart() override {
     if (context_.state.board == this) context_.state.board = nullptr;
+    sound_->engine.stopMusic();
+    sound_->repeats.unbind();
   }
 
   // ---- GameShellPort ----
@@ -160,16 +166,20 @@ class ShellPart final : public GameShellPort, public BoardPort {
 
 GameShellMakers gameShellMakers(AudioOutputOpener audio) {
   // The maker of the sound runs first in every run of the boot; the shell's maker takes the
-  // engine it made.
-  auto current = std::make_shared<std::shared_ptr<RunSound>>();
+  // engine it made. The makers only point at it: the engine belongs to the run's two ports
+  // and goes with them, before the run's timer queue, and never outlives the run.
+  auto current = std::make_shared<std::weak_ptr<RunSound>>();
   GameShellMakers makers;
   makers.sound = [current, audio]() -> std::unique_ptr<SoundPort> {
-    *current = std::make_shared<RunSound>(audio);
-    return std::make_unique<EngineSoundPort>(*current);
+    auto sound = std::make_shared<RunSound>(audio);
+    *current = sound;
+    return std::make_unique<EngineSoundPort>(std::move(sound));
   };
   makers.shell = [current](BootContext& context) -> std::unique_ptr<GameShellPort> {
-    if (!*current) *current = std::make_shared<RunSound>(AudioOutputOpener{});
-    return std::make_unique<ShellPart>(context, *current);
+    std::shared_ptr<RunSound> sound = current->lock();
+    if (!sound) sound = std::make_shared<RunSound>(AudioOutputOpener{});
+    current->reset();
+    return std::make_unique<ShellPart>(context, std::move(sound));
   };
   return makers;
 }

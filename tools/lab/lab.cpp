@@ -23,9 +23,10 @@ using nlohmann::ordered_json;
 constexpr std::string_view kUsage =
     "usage: pellora-lab level LOOK N | daily LOOK YYYY-MM-DD | gen N | solve TUBES [--budget B]";
 constexpr int kMaxTubes = 16;
-// The most counted visits a search may be given. The search keeps every visited state, so a
-// budget past this would run for minutes and fill gigabytes; the game's own is 150000.
-constexpr long long kMaxBudget = 10'000'000;
+// The most counted visits a search may be given: the search keeps every state it visits, and
+// this many take about two seconds and 100 MB (ten million took 12 s and 600 MB; the game's
+// own budget is 150000).
+constexpr long long kMaxBudget = 2'000'000;
 constexpr int kMaxColour = std::numeric_limits<Colour>::max();
 
 Outcome fail(std::string message) {

@@ -71,7 +71,7 @@ TEST(Lab, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
       {"solve", "[3]"},
       {"solve", "[[1]]", "--budget"},
       {"solve", "[[1]]", "--budget", "-1"},
-      {"solve", "[[1]]", "--budget", "10000001"},
+      {"solve", "[[1]]", "--budget", "2000001"},
       {"solve", "[[1]]", "--budget", "2147483646"},
       {"solve", "[[1]]", "--budget", "99999999999999999999999"},
       {"solve", "[[1]]", "[[2]]"},
@@ -91,10 +91,10 @@ TEST(Lab, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
 
 TEST(Lab, BudgetUpToTheCapIsTakenAndPastItRefusedWithTheCap) {
   const std::string solved = "[[1,1,1,1],[]]";
-  EXPECT_EQ(run({"solve", solved, "--budget", "10000000"}).status, 0);
+  EXPECT_EQ(run({"solve", solved, "--budget", "2000000"}).status, 0);
   const Outcome past = run({"solve", solved, "--budget", "2147483646"});
   EXPECT_EQ(past.status, 2);
-  EXPECT_EQ(past.err, "--budget is at most 10000000: \"2147483646\"");
+  EXPECT_EQ(past.err, "--budget is at most 2000000: \"2147483646\"");
 }
 
 // Whatever an argument holds, its echo is one line of printable text naming it exactly.

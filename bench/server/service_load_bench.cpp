@@ -1,0 +1,86 @@
+// Syncs per second and latency of the real service: N game clients on keep-alive TLS
+// connections to loopback, each syncing its own key as fast as answers come. Bounded: each
+// run lasts about its minimum time, then the service is stopped.
+//
+//   build/bench/server/pellora-bench-service
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+#include "support/service_fixture.h"
+
+namespace pellora::service::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The service under load, started by main before the runs and stopped after them.
+ServiceFixture* running = nullptr;
+
+std::mutex latencyMutex;
+std::vector<double> latencies;  // milliseconds, every sync of the current run
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+  return values[index];
+}
+
+void syncs(benchmark::State& state) {
+  ServiceFixture& fixture = *running;
+  if (state.thread_index() == 0) {
+    std::lock_guard lock(latencyMutex);
+    latencies.clear();
+  }
+  HttpsClient http(fixture.certs.caFile, fixture.service->port());
+  SyncRequest request;
+  request.player = testKey(1000 + state.thread_index());
+  request.device = "bench" + std::to_string(1000000 + state.thread_index());
+  request.inv = {"winter-board", "fx-winter"};
+  request.seasons = {{"winter-2026", {{"pts", 40}, {"free", {0, 1}}, {"prem", {1}}}}};
+  request.daily = {{"last", "2026-12-01"}, {"step", 1}, {"total", 1}};
+  request.seq = 1'000'000 * (1 + static_cast<std::int64_t>(state.range(0)));
+  http.post("/api/sync", request.body());  // connect and make the account outside the timing
+  for (auto _ : state) {
+    ++request.seq;
+    request.delta = request.seq % 7 - 3;
+    const auto began = Clock::now();
+    const Reply reply = http.post("/api/sync", request.body());
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+    if (reply.status != 200) {
+      state.SkipWithError("a sync was not answered");
+      break;
+    }
+    std::lock_guard lock(latencyMutex);
+    latencies.push_back(ms);
+  }
+  state.SetItemsProcessed(state.iterations());
+  // All threads have left their loops (the run ends on a barrier): thread 0 reports for all.
+  if (state.thread_index() == 0) {
+    std::lock_guard lock(latencyMutex);
+    state.counters["p50_ms"] = percentile(latencies, 0.50);
+    state.counters["p99_ms"] = percentile(latencies, 0.99);
+  }
+}
+
+BENCHMARK(syncs)->Arg(1)->Threads(1)->MinTime(1.0)->UseRealTime();
+BENCHMARK(syncs)->Arg(4)->Threads(4)->MinTime(1.5)->UseRealTime();
+BENCHMARK(syncs)->Arg(16)->Threads(16)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+}  // namespace pellora::service::testing
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  pellora::service::testing::ServiceFixture fixture;
+  fixture.start();
+  pellora::service::testing::running = &fixture;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fixture.service->terminate();
+  return 0;
+}

@@ -1,0 +1,56 @@
+// Where the service keeps accounts and ping counts. One small interface, so a database server
+// can stand in for the embedded SQLite file when several instances share the load.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hello_body.h"
+#include "sync_rules.h"
+
+namespace pellora::service {
+
+enum class SyncStatus {
+  done,        // applied (or found stale) and stored; `account` holds the totals
+  unknownKey,  // a take-over of a key the service has never seen: nothing was created
+  failed,      // the store could not complete the sync; nothing was changed
+};
+
+struct SyncResult {
+  SyncStatus status = SyncStatus::failed;
+  Account account;
+};
+
+struct PingCount {
+  std::string day;  // UTC date, YYYY-MM-DD
+  std::string game;
+  std::string platform;
+  std::int64_t first = 0;
+  std::int64_t returning = 0;
+  bool operator==(const PingCount&) const = default;
+};
+
+struct ServiceStats {
+  std::int64_t keys = 0;
+  std::vector<PingCount> pings;  // by day, game, platform
+};
+
+class AccountStore {
+ public:
+  virtual ~AccountStore() = default;
+
+  // Runs one sync for the key whose hash is `keyHash`, all or nothing: loads the key's account
+  // in `call.game` and the device's mark, applies the sync rules and stores the result. An
+  // unknown key is created by a normal sync and refused (unknownKey) by a take-over.
+  [[nodiscard]] virtual SyncResult sync(const std::string& keyHash, const SyncCall& call) = 0;
+
+  // Adds one ping to the count of its UTC day, game, platform and first/returning.
+  virtual bool countHello(const std::string& utcDay, const Hello& hello) = 0;
+
+  // Number of keys and every ping count; none when the store cannot be read.
+  [[nodiscard]] virtual std::optional<ServiceStats> stats() = 0;
+};
+
+}  // namespace pellora::service

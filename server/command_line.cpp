@@ -1,0 +1,95 @@
+#include "command_line.h"
+
+#include <charconv>
+
+namespace pellora::service {
+
+namespace {
+
+bool readNumber(const std::string& text, long low, long high, long& out) {
+  const auto* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, out);
+  return error == std::errc() && stop == end && out >= low && out <= high;
+}
+
+}  // namespace
+
+bool readListenAddress(const std::string& text, std::string& host, int& port) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  host = text.substr(0, colon);
+  if (host.front() == '[') {
+    if (host.size() < 3 || host.back() != ']') return false;
+    host = host.substr(1, host.size() - 2);
+  } else if (host.find(':') != std::string::npos) {
+    return false;  // an IPv6 address needs its brackets
+  }
+  long number = 0;
+  if (!readNumber(text.substr(colon + 1), 0, 65535, number)) return false;
+  port = static_cast<int>(number);
+  return true;
+}
+
+Command readCommandLine(const std::vector<std::string>& args) {
+  Command command;
+  const bool stats = !args.empty() && args[0] == "stats";
+  ServeCommand serve;
+  std::string listen;
+  for (std::size_t i = stats ? 1 : 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (!stats && name == "--fsync") {
+      serve.fsync = true;
+      continue;
+    }
+    if (!stats && name == "--no-access-log") {
+      serve.accessLog = false;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      command.error = "missing value after " + name;
+      return command;
+    }
+    const std::string& value = args[++i];
+    if (name == "--data") {
+      serve.data = value;
+    } else if (!stats && name == "--listen") {
+      listen = value;
+    } else if (!stats && name == "--content") {
+      serve.content = value;
+    } else if (!stats && name == "--tls-cert") {
+      serve.certFile = value;
+    } else if (!stats && name == "--tls-key") {
+      serve.keyFile = value;
+    } else if (!stats && name == "--workers") {
+      long workers = 0;
+      if (!readNumber(value, 1, 1024, workers)) {
+        command.error = "--workers takes a number from 1 to 1024";
+        return command;
+      }
+      serve.workers = static_cast<std::size_t>(workers);
+    } else {
+      command.error = "unknown option " + name;
+      return command;
+    }
+  }
+  if (serve.data.empty()) {
+    command.error = "--data is required";
+    return command;
+  }
+  if (stats) {
+    command.stats = StatsCommand{serve.data};
+    return command;
+  }
+  if (listen.empty() || serve.content.empty() || serve.certFile.empty() || serve.keyFile.empty()) {
+    command.error = "--listen, --data, --content, --tls-cert and --tls-key are required";
+    return command;
+  }
+  if (!readListenAddress(listen, serve.host, serve.port)) {
+    command.error = "--listen takes HOST:PORT, not " + listen;
+    return command;
+  }
+  command.serve = serve;
+  return command;
+}
+
+}  // namespace pellora::service

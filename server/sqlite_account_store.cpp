@@ -1,0 +1,283 @@
+#include "sqlite_account_store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "sync_body.h"
+
+namespace pellora::service {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS players (
+  key_hash TEXT PRIMARY KEY NOT NULL,
+  created INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS accounts (
+  key_hash TEXT NOT NULL,
+  game TEXT NOT NULL,
+  gems INTEGER NOT NULL,
+  inv TEXT NOT NULL,
+  seasons TEXT NOT NULL,
+  daily TEXT NOT NULL,
+  PRIMARY KEY (key_hash, game)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS devices (
+  key_hash TEXT NOT NULL,
+  game TEXT NOT NULL,
+  device TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  applied INTEGER NOT NULL,
+  PRIMARY KEY (key_hash, game, device)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS pings (
+  day TEXT NOT NULL,
+  game TEXT NOT NULL,
+  platform TEXT NOT NULL,
+  first INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY (day, game, platform, first)
+) WITHOUT ROWID;
+)sql";
+
+// Other readers (the stats command) may hold the file for a moment.
+constexpr int kBusyTimeoutMs = 5000;
+
+// A prepared statement, finalised on scope exit. Every value goes in as a bound parameter.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) statement_ = nullptr;
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  [[nodiscard]] bool ok() const { return statement_ != nullptr; }
+  Statement& text(int index, const std::string& value) {
+    bound_ &= sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()),
+                                SQLITE_TRANSIENT) == SQLITE_OK;
+    return *this;
+  }
+  Statement& integer(int index, std::int64_t value) {
+    bound_ &= sqlite3_bind_int64(statement_, index, value) == SQLITE_OK;
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int step() { return ok() && bound_ ? sqlite3_step(statement_) : SQLITE_ERROR; }
+  [[nodiscard]] std::int64_t columnInteger(int column) const {
+    return sqlite3_column_int64(statement_, column);
+  }
+  [[nodiscard]] std::string columnText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return text != nullptr ? std::string(text, sqlite3_column_bytes(statement_, column)) : "";
+  }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+  bool bound_ = true;
+};
+
+bool exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string lastError(sqlite3* db) {
+  return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+}
+
+std::int64_t unixSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::vector<std::string> itemsFromText(const std::string& text) {
+  std::vector<std::string> items;
+  const auto json = nlohmann::json::parse(text, nullptr, false);
+  if (!json.is_array()) return items;
+  for (const auto& item : json) {
+    if (item.is_string() && looksLikeItemId(item.get<std::string>())) {
+      items.push_back(item.get<std::string>());
+    }
+  }
+  return items;
+}
+
+nlohmann::json parsedOrNull(const std::string& text) {
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  return json.is_discarded() ? nlohmann::json() : json;
+}
+
+// Rolls back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) { begun_ = exec(db_, "BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (begun_ && !committed_) exec(db_, "ROLLBACK");
+  }
+  [[nodiscard]] bool begun() const { return begun_; }
+  bool commit() { return committed_ = exec(db_, "COMMIT"); }
+
+ private:
+  sqlite3* db_;
+  bool begun_ = false;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SqliteAccountStore> SqliteAccountStore::open(const std::filesystem::path& folder,
+                                                             Durability durability,
+                                                             std::string& error) {
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  const auto file = folder / kDatabaseFileName;
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  if (sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    error = "cannot open the database " + file.string() + ": " + lastError(db);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::unique_ptr<SqliteAccountStore> store(new SqliteAccountStore(db));
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  const char* synchronous =
+      durability == Durability::powerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+  Statement wal(db, "PRAGMA journal_mode=WAL");
+  const bool walOn = wal.step() == SQLITE_ROW && wal.columnText(0) == "wal";
+  if (!walOn || !exec(db, synchronous) || !exec(db, kSchema)) {
+    error = "cannot set up the database " + file.string() + ": " + lastError(db);
+    return nullptr;
+  }
+  return store;
+}
+
+std::unique_ptr<SqliteAccountStore> SqliteAccountStore::openForReading(
+    const std::filesystem::path& folder, std::string& error) {
+  const auto file = folder / kDatabaseFileName;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
+    error = "cannot open the database " + file.string() + ": " + lastError(db);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  return std::unique_ptr<SqliteAccountStore>(new SqliteAccountStore(db));
+}
+
+SqliteAccountStore::~SqliteAccountStore() {
+  sqlite3_close(db_);
+}
+
+SyncResult SqliteAccountStore::sync(const std::string& keyHash, const SyncCall& call) {
+  std::lock_guard lock(mutex_);
+  SyncResult result;
+  if (!runSync(keyHash, call, result)) result = {SyncStatus::failed, {}};
+  return result;
+}
+
+bool SqliteAccountStore::runSync(const std::string& keyHash, const SyncCall& call,
+                                 SyncResult& result) {
+  Transaction transaction(db_);
+  if (!transaction.begun()) return false;
+
+  Statement player(db_, "SELECT 1 FROM players WHERE key_hash = ?1");
+  const int known = player.text(1, keyHash).step();
+  if (known != SQLITE_ROW && known != SQLITE_DONE) return false;
+  if (known == SQLITE_DONE) {
+    if (call.join) {
+      result.status = SyncStatus::unknownKey;
+      return true;  // nothing written; the transaction rolls back
+    }
+    Statement add(db_, "INSERT INTO players (key_hash, created) VALUES (?1, ?2)");
+    if (add.text(1, keyHash).integer(2, unixSeconds()).step() != SQLITE_DONE) return false;
+  }
+
+  Account account;
+  Statement load(
+      db_, "SELECT gems, inv, seasons, daily FROM accounts WHERE key_hash = ?1 AND game = ?2");
+  const int found = load.text(1, keyHash).text(2, call.game).step();
+  if (found == SQLITE_ROW) {
+    account.gems = std::clamp<std::int64_t>(load.columnInteger(0), 0, kMaxGems);
+    account.inv = itemsFromText(load.columnText(1));
+    account.seasons = seasonsFromJson(parsedOrNull(load.columnText(2)));
+    account.daily = dailyFromJson(parsedOrNull(load.columnText(3)));
+  } else if (found != SQLITE_DONE) {
+    return false;
+  }
+
+  DeviceMark mark;
+  Statement device(db_,
+                   "SELECT seq, applied FROM devices WHERE key_hash = ?1 AND game = ?2 AND "
+                   "device = ?3");
+  const int seen = device.text(1, keyHash).text(2, call.game).text(3, call.device).step();
+  if (seen == SQLITE_ROW) {
+    mark = {device.columnInteger(0), device.columnInteger(1)};
+  } else if (seen != SQLITE_DONE) {
+    return false;
+  }
+
+  const bool stale = seqStep(mark, call) == SeqStep::stale;
+  applySync(account, mark, call);
+  if (!stale) {
+    Statement save(db_,
+                   "INSERT INTO accounts (key_hash, game, gems, inv, seasons, daily) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (key_hash, game) DO UPDATE SET "
+                   "gems = excluded.gems, inv = excluded.inv, seasons = excluded.seasons, "
+                   "daily = excluded.daily");
+    save.text(1, keyHash)
+        .text(2, call.game)
+        .integer(3, account.gems)
+        .text(4, nlohmann::json(account.inv).dump())
+        .text(5, seasonsJson(account.seasons).dump())
+        .text(6, dailyJson(account.daily).dump());
+    if (save.step() != SQLITE_DONE) return false;
+    Statement remember(db_,
+                       "INSERT INTO devices (key_hash, game, device, seq, applied) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (key_hash, game, device) DO "
+                       "UPDATE SET seq = excluded.seq, applied = excluded.applied");
+    remember.text(1, keyHash).text(2, call.game).text(3, call.device);
+    if (remember.integer(4, mark.seq).integer(5, mark.applied).step() != SQLITE_DONE) return false;
+  }
+  if (!transaction.commit()) return false;
+  result = {SyncStatus::done, std::move(account)};
+  return true;
+}
+
+bool SqliteAccountStore::countHello(const std::string& utcDay, const Hello& hello) {
+  std::lock_guard lock(mutex_);
+  Statement count(
+      db_,
+      "INSERT INTO pings (day, game, platform, first, count) VALUES (?1, ?2, ?3, ?4, 1) "
+      "ON CONFLICT (day, game, platform, first) DO UPDATE SET count = count + 1");
+  count.text(1, utcDay).text(2, hello.game).text(3, hello.platform).integer(4, hello.first ? 1 : 0);
+  return count.step() == SQLITE_DONE;
+}
+
+std::optional<ServiceStats> SqliteAccountStore::stats() {
+  std::lock_guard lock(mutex_);
+  ServiceStats stats;
+  Statement keys(db_, "SELECT count(*) FROM players");
+  if (keys.step() != SQLITE_ROW) return std::nullopt;
+  stats.keys = keys.columnInteger(0);
+  Statement pings(db_,
+                  "SELECT day, game, platform, "
+                  "sum(CASE WHEN first = 1 THEN count ELSE 0 END), "
+                  "sum(CASE WHEN first = 0 THEN count ELSE 0 END) "
+                  "FROM pings GROUP BY day, game, platform ORDER BY day, game, platform");
+  int step = SQLITE_ROW;
+  while ((step = pings.step()) == SQLITE_ROW) {
+    stats.pings.push_back({pings.columnText(0), pings.columnText(1), pings.columnText(2),
+                           pings.columnInteger(3), pings.columnInteger(4)});
+  }
+  if (step != SQLITE_DONE) return std::nullopt;
+  return stats;
+}
+
+}  // namespace pellora::service

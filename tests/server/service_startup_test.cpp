@@ -1,0 +1,109 @@
+// Starting and stopping the real service: what it refuses, and a clean stop.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "support/service_fixture.h"
+
+namespace pellora::service::testing {
+namespace {
+
+// One line on standard error, exit status 1.
+void expectRefusal(const Finished& run, const std::string& says) {
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err.find("pellora-service: "), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("listening"), std::string::npos) << run.out;
+}
+
+std::vector<std::string> replaced(std::vector<std::string> args, const std::string& option,
+                                  const std::string& value) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == option) args[i + 1] = value;
+  }
+  return args;
+}
+
+TEST(ServiceStartup, RefusesAnInvalidOrMissingSeasonsFile) {
+  ServiceFixture fixture;
+  const std::string invalid[] = {
+      R"({"v":"1","seasons":[]})",
+      R"({"v":1,"seasons":[{"id":"Winter","name":"W","palette":{"base":"#ffffff"}}]})",
+      R"({"v":1,"seasons":[{"id":"winter","name":"W","palette":{"base":"#fff"}}]})",
+      "not json",
+  };
+  for (const auto& text : invalid) {
+    writeFile(fixture.content / "seasons.json", text);
+    expectRefusal(ServiceProcess::run(fixture.serveArgs()), "not a valid seasons file");
+  }
+  std::filesystem::remove(fixture.content / "seasons.json");
+  expectRefusal(ServiceProcess::run(fixture.serveArgs()), "seasons.json");
+  expectRefusal(ServiceProcess::run(replaced(fixture.serveArgs(), "--content",
+                                             (fixture.folder / "nowhere").string())),
+                "content folder");
+}
+
+TEST(ServiceStartup, RefusesACertificateOrKeyItCannotUse) {
+  ServiceFixture fixture;
+  const auto missing = (fixture.folder / "missing.pem").string();
+  expectRefusal(ServiceProcess::run(replaced(fixture.serveArgs(), "--tls-cert", missing)),
+                "certificate");
+  expectRefusal(ServiceProcess::run(replaced(fixture.serveArgs(), "--tls-key", missing)),
+                "TLS key");
+  expectRefusal(ServiceProcess::run(replaced(fixture.serveArgs(), "--tls-key",
+                                             fixture.certs.otherKeyFile.string())),
+                "does not belong");
+  // A key under a pass phrase is refused at once, never asked for.
+  expectRefusal(ServiceProcess::run(replaced(fixture.serveArgs(), "--tls-key",
+                                             fixture.certs.lockedKeyFile.string())),
+                "cannot read the TLS key");
+  writeFile(fixture.folder / "garbage.pem", "-----BEGIN CERTIFICATE-----\nnope\n");
+  expectRefusal(ServiceProcess::run(replaced(fixture.serveArgs(), "--tls-cert",
+                                             (fixture.folder / "garbage.pem").string())),
+                "certificate");
+}
+
+TEST(ServiceStartup, RefusesAPortThatIsTaken) {
+  ServiceFixture fixture;
+  fixture.start();
+  const int port = fixture.service->port();
+  ServiceFixture second;
+  expectRefusal(ServiceProcess::run(second.serveArgs(port)), "cannot listen");
+  // The first one is unharmed.
+  EXPECT_EQ(fixture.client()->get("/seasons.json").status, 200);
+}
+
+TEST(ServiceStartup, WrongCommandLinesPrintUsage) {
+  const Finished run = ServiceProcess::run({"--listen", "127.0.0.1:1"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+}
+
+TEST(ServiceStartup, StopsCleanlyOnSigtermAndSigint) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    ServiceFixture fixture;
+    fixture.start();
+    auto http = fixture.client();
+    SyncRequest sync;
+    sync.player = testKey(9);
+    sync.delta = 11;
+    ASSERT_EQ(http->post("/api/sync", sync.body()).status, 200);  // its connection stays open
+    const auto began = std::chrono::steady_clock::now();
+    kill(fixture.service->pid(), signal);
+    EXPECT_EQ(fixture.service->waitExit(std::chrono::seconds(8)), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+    EXPECT_NE(fixture.service->err().find("stopped"), std::string::npos);
+    // What it answered is kept.
+    fixture.start();
+    sync.seq = 2;
+    sync.delta = 0;
+    EXPECT_NE(fixture.client()->post("/api/sync", sync.body()).body.find("\"gems\":11"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace pellora::service::testing

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "meta/seasons_file.h"
+
 namespace pellora {
 namespace {
 
@@ -80,6 +82,9 @@ TEST(SeasonsFileCheck, AcceptsAndRefusesByTheRules) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(isValidSeasonsFileText(c.text), c.valid) << c.what << ": " << c.text;
+    // The game's own acceptance of a cached or refreshed file must agree case by case, so the
+    // service never serves a file the game would drop.
+    EXPECT_EQ(meta::isValidSeasonsFile(c.text), c.valid) << "game: " << c.what;
   }
 }
 

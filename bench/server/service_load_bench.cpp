@@ -4,10 +4,13 @@
 //
 //   build/bench/server/pellora-bench-service
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 #include "support/service_fixture.h"
@@ -23,6 +26,22 @@ ServiceFixture* running = nullptr;
 std::mutex latencyMutex;
 std::vector<double> latencies;  // milliseconds, every sync of the current run
 
+// CPU time the service process has used so far, in microseconds (Linux /proc).
+double serviceCpuMicros() {
+  std::ifstream stat("/proc/" + std::to_string(running->service->pid()) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
+  }
+  return ticks * 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double cpuAtStart = 0;
+
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -35,6 +54,7 @@ void syncs(benchmark::State& state) {
   if (state.thread_index() == 0) {
     std::lock_guard lock(latencyMutex);
     latencies.clear();
+    cpuAtStart = serviceCpuMicros();
   }
   HttpsClient http(fixture.certs.caFile, fixture.service->port());
   SyncRequest request;
@@ -64,6 +84,9 @@ void syncs(benchmark::State& state) {
     std::lock_guard lock(latencyMutex);
     state.counters["p50_ms"] = percentile(latencies, 0.50);
     state.counters["p99_ms"] = percentile(latencies, 0.99);
+    // The service's own CPU per sync (setup syncs included, a small excess).
+    state.counters["service_cpu_us"] =
+        (serviceCpuMicros() - cpuAtStart) / static_cast<double>(latencies.size());
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/day_key.h"
 #include "core/level_generator.h"
 #include "core/solver.h"
+#include "meta_commands.h"
 #include "quoted.h"
 
 namespace pellora::lab {
@@ -21,7 +22,8 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr std::string_view kUsage =
-    "usage: pellora-lab level LOOK N | daily LOOK YYYY-MM-DD | gen N | solve TUBES [--budget B]";
+    "usage: pellora-lab level LOOK N | daily LOOK YYYY-MM-DD | gen N | solve TUBES [--budget B]"
+    " | season YYYY-MM-DD [--file F] | track YYYY-MM-DD [--file F] | catalogue [--file F]";
 constexpr int kMaxTubes = 16;
 // The most counted visits a search may be given: the search keeps every state it visits, and
 // this many take about two seconds and 100 MB (ten million took 12 s and 600 MB; the game's
@@ -197,6 +199,9 @@ Outcome run(const std::vector<std::string>& args) {
   if (command == "daily") return dailyCommand(args);
   if (command == "gen") return genCommand(args);
   if (command == "solve") return solveCommand(args);
+  if (command == "season") return seasonCommand(args);
+  if (command == "track") return trackCommand(args);
+  if (command == "catalogue") return catalogueCommand(args);
   return fail("unknown command " + quoteArgument(command) + "; " + std::string(kUsage));
 }
 

@@ -4,6 +4,7 @@
 //   pellora-lab daily LOOK YYYY-MM-DD    that date's daily level of a look
 //   pellora-lab gen N                    levels 1..N of every look: count, checksum, time
 //   pellora-lab solve TUBES [--budget B] the solver's answer and counted visits
+//   pellora-lab season | track | catalogue  the meta layer's calendar (see meta_commands.h)
 #pragma once
 
 #include <string>

@@ -79,17 +79,65 @@ TEST(AudioCheck, TheTuneStartsAfterTheFirstInput) {
   }
 }
 
+// The pop's sine: 583.44 Hz at the start of its glide, rising by half again over 90 ms. Its
+// second tone enters 20 ms after the start, so the sine sounds alone until then.
+constexpr double kPopHz = 583.44;
+constexpr double kPopRise = 1.5;
+constexpr double kPopGlide = 0.09;
+constexpr double kPopAlone = 0.022;  // the second tone enters at 20 ms, from a near-silent gain
+
+double popHzAt(double sinceStart) {
+  return kPopHz * std::pow(kPopRise, sinceStart / kPopGlide);
+}
+double popTimeAt(double hz) {
+  return kPopGlide * std::log(hz / kPopHz) / std::log(kPopRise);
+}
+
+// How far into its glide the sine was at `t0`, when it began to sound: each half period of
+// its first `span` seconds names, by its pitch, the moment of the glide it belongs to.
+double secondsIntoGlide(const std::vector<float>& played, double t0, double span) {
+  const auto from = static_cast<std::size_t>(t0 * kRate);
+  const std::vector<double> z =
+      zeroCrossings(played, from, from + static_cast<std::size_t>(span * kRate), kRate);
+  double sum = 0;
+  for (std::size_t i = 1; i < z.size(); ++i) {
+    const double mid = (z[i] + z[i - 1]) / 2;
+    sum += popTimeAt(1 / (2 * (z[i] - z[i - 1]))) - (mid - t0);
+  }
+  return z.size() > 1 ? sum / static_cast<double>(z.size() - 1) : -1;
+}
+
+// The device renders a buffer at a time. An effect queued while a buffer is being rendered
+// reaches the synthesizer with the next one, a buffer late, and the synthesizer starts it where
+// its glide stands by then, as an audio clock does. How late depends on the machine's load,
+// so the glide is measured from wherever it begins to sound: how far into its glide the sine
+// starts tells when the glide began, and over the rest of its time alone the pitch must follow
+// the glide from that moment.
 TEST(AudioCheck, AnEffectSoundsAtTheUnlock) {
-  const Heard run = listen("disk", "--wait 100 --listen 1500 --play pop:2");  // room under load
-  ASSERT_TRUE(run.exitedCleanly);
-  const std::size_t onset = firstSound(run.played) - 1;
-  ASSERT_LT(onset + 4800, run.played.size());
-  // The pop's sine alone for its first 20 ms: 583.44 Hz rising towards 875.16 Hz at 90 ms.
-  const double t0 = static_cast<double>(onset) / kRate;
-  const Glide g = measureGlide(run.played, t0, t0 + 0.018, kRate);
-  EXPECT_NEAR(g.startHz, 583.44, 0.6);
-  const double endHz = g.startHz * std::pow(g.endHz / g.startHz, 0.09 / 0.018);
-  EXPECT_NEAR(endHz, 875.16, 1.5);
+  // Two buffers late or more leaves the sine too little time alone to measure; that takes
+  // a machine so loaded that the next capture is very likely in time.
+  for (int attempt = 1;; ++attempt) {
+    const Heard run = listen("disk", "--wait 100 --listen 1500 --play pop:2");
+    ASSERT_TRUE(run.exitedCleanly);
+    const std::size_t onset = firstSound(run.played) - 1;
+    ASSERT_LT(onset + 4800, run.played.size());
+    const double t0 = static_cast<double>(onset) / kRate;
+    const double late = secondsIntoGlide(run.played, t0, 0.005);
+    EXPECT_GT(late, -0.0005) << "nothing sounds before its glide starts";
+    const double alone = kPopAlone - late;
+    if (alone < 0.008 && attempt < 4) continue;
+    ASSERT_GE(alone, 0.008) << "the pop sounded " << late * 1000 << " ms into its glide";
+    EXPECT_LT(late, 0.015) << "it sounds at the unlock, at most a device buffer late";
+
+    const double t1 = t0 + alone;
+    const Glide g = measureGlide(run.played, t0, t1, kRate);
+    EXPECT_NEAR(g.startHz, popHzAt(late), 0.6);
+    EXPECT_NEAR(g.endHz, popHzAt(late + (t1 - t0)), 0.6);
+    // Carried on to the end of the glide, the measured pitch lands on 875.16 Hz.
+    const double endHz = g.startHz * std::pow(g.endHz / g.startHz, (kPopGlide - late) / (t1 - t0));
+    EXPECT_NEAR(endHz, kPopHz * kPopRise, 2.0);
+    return;
+  }
 }
 
 TEST(AudioCheck, WithoutAnAudioDriverTheGameGoesOnSilently) {

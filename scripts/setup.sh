@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake pkg-config git clang-format
+  build-essential cmake pkg-config git clang-format clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-color-emoji
   libwebp-dev webp librsvg2-bin librsvg2-dev libbrotli-dev brotli libfreetype-dev libfontconfig-dev

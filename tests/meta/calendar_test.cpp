@@ -170,6 +170,9 @@ class DayCountAcrossClockChanges : public ::testing::TestWithParam<ZoneCase> {};
 
 TEST_P(DayCountAcrossClockChanges, IsNotShiftedByTheHourGainedOrLost) {
   const ZoneCase& c = GetParam();
+#if defined(_WIN32)
+  GTEST_SKIP() << "the C runtime there reads no POSIX daylight-saving rules from TZ";
+#endif
   const ScopedTimeZone zone(c.zone);
   EXPECT_EQ(dayCount(c.start, c.end), c.days);
   // The calendar still agrees: a window across the change keeps its length and key.
@@ -198,6 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"AEST-10AEDT,M10.1.0,M4.1.0/3", "2027-10-02", "2027-10-04", 3}));
 
 TEST(NextEvent, CountsDaysOnTheLocalClockAcrossAClockChange) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the C runtime there reads no POSIX daylight-saving rules from TZ";
+#endif
   const ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
   SeasonsFile file;
   file.seasons = {season("party", "event", "04-02", "04-03")};

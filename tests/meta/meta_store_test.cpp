@@ -276,6 +276,8 @@ TEST(MetaStore, KeepsTheRecordInMemoryWhenTheStoreRefusesWrites) {
 TEST(MetaStorePoints, RoundsHalvesUpAndIgnoresNegativeAmounts) {
   MemoryStore kv;
   MetaStore store(kv, "pellora");
+  EXPECT_EQ(store.addPoints("spring-2026", -1), 0);
+  EXPECT_EQ(storedRecord(kv)["seasons"]["spring-2026"]["pts"], 0) << "still saved";
   EXPECT_EQ(store.addPoints("winter-2026", 2.5), 3);
   EXPECT_EQ(store.addPoints("winter-2026", 2.4), 5);
   EXPECT_EQ(store.addPoints("winter-2026", -4), 5);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "core/level_generator.h"
 #include "core/solver.h"
 #include "meta_commands.h"
+#include "platform/time/local_date.h"
 #include "quoted.h"
 
 namespace pellora::lab {
@@ -23,7 +25,7 @@ using nlohmann::ordered_json;
 
 constexpr std::string_view kUsage =
     "usage: pellora-lab level LOOK N | daily LOOK YYYY-MM-DD | gen N | solve TUBES [--budget B]"
-    " | season YYYY-MM-DD [--file F] | track YYYY-MM-DD [--file F] | catalogue [--file F]";
+    " | season YYYY-MM-DD [--file F] | track YYYY-MM-DD [--file F] | catalogue [--file F] | today";
 constexpr int kMaxTubes = 16;
 // The most counted visits a search may be given: the search keeps every state it visits, and
 // this many take about two seconds and 100 MB (ten million took 12 s and 600 MB; the game's
@@ -76,20 +78,49 @@ Outcome dailyCommand(const std::vector<std::string>& args) {
   return Outcome{0, levelJson(dailyLevel(args[2], gameConfig().game, look->audience)), {}};
 }
 
+// Today's local date as the game reads it (the daily level, the streak, the daily gift).
+Outcome todayCommand(const std::vector<std::string>& args) {
+  if (args.size() != 1) return fail(std::string(kUsage));
+  ordered_json out;
+  out["day"] = localDayKey();
+  return Outcome{0, out.dump(), {}};
+}
+
+// FNV-1a over text, continuing from `hash`.
+std::uint64_t fnv1a(std::string_view text, std::uint64_t hash) {
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
 Outcome genCommand(const std::vector<std::string>& args) {
   if (args.size() != 2) return fail(std::string(kUsage));
   const auto n = parseNumber(args[1]);
   if (!n) return fail("level count must be a whole number of 1 or more: " + quoteArgument(args[1]));
   std::int64_t checksum = 0;
   std::int64_t count = 0;
-  const auto started = std::chrono::steady_clock::now();
-  for (const Look& look : gameConfig().variants)
-    for (int level = 1; level <= *n; ++level, ++count)
-      checksum += makeLevel(level, look.audience, look.seed).solution;
-  const auto elapsed = std::chrono::steady_clock::now() - started;
+  // Every field of every level, in order, as the level command prints them: two builds (say
+  // Linux and Windows) make the same levels exactly when their digests agree. Only making the
+  // levels is timed.
+  std::uint64_t digest = 0xcbf29ce484222325ULL;
+  std::chrono::steady_clock::duration elapsed{};
+  for (const Look& look : gameConfig().variants) {
+    for (int number = 1; number <= *n; ++number, ++count) {
+      const auto started = std::chrono::steady_clock::now();
+      const Level level = makeLevel(number, look.audience, look.seed);
+      elapsed += std::chrono::steady_clock::now() - started;
+      checksum += level.solution;
+      digest = fnv1a(levelJson(level) + '\n', digest);
+    }
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
   ordered_json out;
   out["levels"] = count;
   out["checksum"] = checksum;
+  out["digest"] = hex;
   out["ms"] = std::chrono::duration<double, std::milli>(elapsed).count();
   return Outcome{0, out.dump(), {}};
 }
@@ -202,6 +233,7 @@ Outcome run(const std::vector<std::string>& args) {
   if (command == "season") return seasonCommand(args);
   if (command == "track") return trackCommand(args);
   if (command == "catalogue") return catalogueCommand(args);
+  if (command == "today") return todayCommand(args);
   return fail("unknown command " + quoteArgument(command) + "; " + std::string(kUsage));
 }
 

@@ -2,9 +2,10 @@
 //
 //   pellora-lab level LOOK N             the level N of a look as one line of JSON
 //   pellora-lab daily LOOK YYYY-MM-DD    that date's daily level of a look
-//   pellora-lab gen N                    levels 1..N of every look: count, checksum, time
+//   pellora-lab gen N                    levels 1..N of every look: count, checksum, digest, time
 //   pellora-lab solve TUBES [--budget B] the solver's answer and counted visits
 //   pellora-lab season | track | catalogue  the meta layer's calendar (see meta_commands.h)
+//   pellora-lab today                    today's local day key, as the game reads it
 #pragma once
 
 #include <string>

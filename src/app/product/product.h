@@ -10,4 +10,9 @@ inline constexpr std::string_view kVersion = "0.3.2";
 inline constexpr std::string_view kDescription = "pellora - a brenvo game";
 inline constexpr std::string_view kGameId = "pellora";
 
+// The platform the game ships for. The update check asks for this platform's release manifest
+// ("/updates/{game}/{platform}.json") and the daily usage ping names it. The Linux and test
+// builds give the same tag: they stand in for the Windows program.
+inline constexpr std::string_view kPlatformTag = "windows";
+
 }  // namespace pellora::app

@@ -20,7 +20,8 @@ AppContext makeAppContext(SettingReader setting) {
   context.identifier = "com.brenvo.pellora";
   context.serviceOrigin = setting("PELLORA_SERVICE_URL", "https://play.brenvo.com");
   context.siteOrigin = setting("PELLORA_SITE_URL", "https://brenvo.com");
-  context.updates.endpoint = context.serviceOrigin + "/updates/pellora/windows.json";
+  context.updates.endpoint = context.serviceOrigin + "/updates/" + std::string(kGameId) + "/" +
+                             std::string(kPlatformTag) + ".json";
   context.updates.publicKey = setting("PELLORA_UPDATE_KEY", "");
   return context;
 }

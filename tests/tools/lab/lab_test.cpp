@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/day_key.h"
+#include "platform/time/local_date.h"
 #include "quoted.h"
 
 namespace pellora::lab {
@@ -45,6 +47,31 @@ TEST(Lab, GenSumsSolutions) {
   EXPECT_EQ(json.begin().key(), "levels");
 }
 
+// The digest covers every field of every level in order, so any difference in the levels a
+// build makes shows. The pinned value is this Linux build's; the Windows build runs this test
+// too, under wine, and must agree.
+TEST(Lab, GenDigestPinsEveryLevel) {
+  const auto digestOf = [](const char* count) {
+    const Outcome out = run({"gen", count});
+    EXPECT_EQ(out.status, 0);
+    return nlohmann::ordered_json::parse(out.out)["digest"].get<std::string>();
+  };
+  const std::string fifty = digestOf("50");
+  EXPECT_EQ(fifty, "cdeccda7b5a22364");
+  EXPECT_EQ(digestOf("50"), fifty);
+  EXPECT_NE(digestOf("49"), fifty);
+  EXPECT_EQ(fifty.size(), 16u);
+}
+
+TEST(Lab, TodayIsTheLocalDayKey) {
+  const std::string before = localDayKey();
+  const Outcome out = run({"today"});
+  ASSERT_EQ(out.status, 0);
+  const std::string day = nlohmann::json::parse(out.out)["day"].get<std::string>();
+  EXPECT_TRUE(parseDayKey(day).has_value()) << day;
+  EXPECT_TRUE(day == before || day == localDayKey()) << "across midnight at most";
+}
+
 TEST(Lab, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -60,6 +87,7 @@ TEST(Lab, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
       {"daily", "balls", "yesterday"},
       {"gen", "0"},
       {"gen", "x"},
+      {"today", "now"},
       {"solve", "[[1,2],"},
       {"solve", "{\"a\":1}"},
       {"solve", "[[1,2,3,4,5]]"},

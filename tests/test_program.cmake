@@ -1,0 +1,19 @@
+# pellora_test(NAME SOURCES... LIBS ...): one GoogleTest program, its cases registered with CTest.
+if(NOT TARGET GTest::gtest)  # a cross build makes its own from the sources
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+
+function(pellora_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  pellora_strict(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(CMAKE_CROSSCOMPILING)
+    # Under an emulator (wine) each program runs once as a whole: one start, not one per case.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()

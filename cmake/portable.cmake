@@ -1,8 +1,8 @@
 # The parts of the game that need nothing but the standard library (and header-only JSON), with
 # their tests: what the Windows cross build makes and runs under wine. The puzzle core, the
-# configuration tables, the clock and local date, the save record and progression, the level
-# lab. Every folder named here must stay free of SDL, Cairo, Pango and the other platform
-# libraries.
+# configuration tables, the clock and local date, the save record and progression, the meta
+# layer's logic (seasons, catalogue, meta store, reward track), the level lab. Every folder named
+# here must stay free of SDL, Cairo, Pango and the other platform libraries.
 
 # Header-only nlohmann-json, taken from the build machine's package into a folder of its own so
 # that the cross compiler sees none of the machine's other headers.
@@ -25,11 +25,16 @@ set(PACKAGE_VERSION_COMPATIBLE TRUE)
   set(nlohmann_json_DIR ${json_deps} CACHE PATH "nlohmann-json for the cross build" FORCE)
 endif()
 
+# Only the folders named here: their subfolders (the meta layer's drawing, say) may need more.
+function(pellora_add_subdirs)
+endfunction()
+
 add_subdirectory(src/core)
 add_subdirectory(src/app/config)
 add_subdirectory(src/app/product)
 add_subdirectory(src/platform/time)
 add_subdirectory(src/game/progress)
+add_subdirectory(src/meta)
 add_subdirectory(tools/lab)
 
 if(PELLORA_TESTS)
@@ -46,6 +51,7 @@ if(PELLORA_TESTS)
   add_subdirectory(tests/app/config)
   add_subdirectory(tests/platform/time)
   add_subdirectory(tests/game/progress)
+  add_subdirectory(tests/meta)
   add_subdirectory(tests/tools/lab)
   if(WIN32)
     add_subdirectory(tests/shell/windows)

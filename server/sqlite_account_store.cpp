@@ -47,39 +47,59 @@ CREATE TABLE IF NOT EXISTS pings (
 // Other readers (the stats command) may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 5000;
 
-// A prepared statement, finalised on scope exit. Every value goes in as a bound parameter.
+// A prepared statement kept for the life of the connection. Every value goes in as a bound
+// parameter; `Use` resets it and clears its bindings when the caller is done.
 class Statement {
  public:
   Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) statement_ = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_finalize(statement_);
+      statement_ = nullptr;
+    }
   }
   ~Statement() { sqlite3_finalize(statement_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
   [[nodiscard]] bool ok() const { return statement_ != nullptr; }
-  Statement& text(int index, const std::string& value) {
-    bound_ &= sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()),
-                                SQLITE_TRANSIENT) == SQLITE_OK;
-    return *this;
-  }
-  Statement& integer(int index, std::int64_t value) {
-    bound_ &= sqlite3_bind_int64(statement_, index, value) == SQLITE_OK;
-    return *this;
-  }
-  // SQLITE_ROW, SQLITE_DONE or an error code.
-  int step() { return ok() && bound_ ? sqlite3_step(statement_) : SQLITE_ERROR; }
-  [[nodiscard]] std::int64_t columnInteger(int column) const {
-    return sqlite3_column_int64(statement_, column);
-  }
-  [[nodiscard]] std::string columnText(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    return text != nullptr ? std::string(text, sqlite3_column_bytes(statement_, column)) : "";
-  }
+
+  class Use {
+   public:
+    explicit Use(Statement& statement) : s_(statement) {}
+    ~Use() {
+      if (s_.statement_ == nullptr) return;
+      sqlite3_reset(s_.statement_);
+      sqlite3_clear_bindings(s_.statement_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    Use& text(int index, const std::string& value) {
+      bound_ &= sqlite3_bind_text(s_.statement_, index, value.data(),
+                                  static_cast<int>(value.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+      return *this;
+    }
+    Use& integer(int index, std::int64_t value) {
+      bound_ &= sqlite3_bind_int64(s_.statement_, index, value) == SQLITE_OK;
+      return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step() { return s_.ok() && bound_ ? sqlite3_step(s_.statement_) : SQLITE_ERROR; }
+    [[nodiscard]] std::int64_t columnInteger(int column) const {
+      return sqlite3_column_int64(s_.statement_, column);
+    }
+    [[nodiscard]] std::string columnText(int column) const {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s_.statement_, column));
+      return text != nullptr ? std::string(text, sqlite3_column_bytes(s_.statement_, column)) : "";
+    }
+
+   private:
+    Statement& s_;
+    bool bound_ = true;
+  };
 
  private:
   sqlite3_stmt* statement_ = nullptr;
-  bool bound_ = true;
 };
 
 bool exec(sqlite3* db, const char* sql) {
@@ -113,23 +133,70 @@ nlohmann::json parsedOrNull(const std::string& text) {
   return json.is_discarded() ? nlohmann::json() : json;
 }
 
+}  // namespace
+
+// Every statement the store runs, prepared once when the database is opened.
+struct SqliteAccountStore::Statements {
+  explicit Statements(sqlite3* db)
+      : begin(db, "BEGIN IMMEDIATE"),
+        commit(db, "COMMIT"),
+        rollback(db, "ROLLBACK"),
+        findPlayer(db, "SELECT 1 FROM players WHERE key_hash = ?1"),
+        addPlayer(db, "INSERT INTO players (key_hash, created) VALUES (?1, ?2)"),
+        loadAccount(db,
+                    "SELECT gems, inv, seasons, daily FROM accounts "
+                    "WHERE key_hash = ?1 AND game = ?2"),
+        saveAccount(db,
+                    "INSERT INTO accounts (key_hash, game, gems, inv, seasons, daily) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (key_hash, game) DO UPDATE SET "
+                    "gems = excluded.gems, inv = excluded.inv, seasons = excluded.seasons, "
+                    "daily = excluded.daily"),
+        loadMark(db,
+                 "SELECT seq, applied FROM devices "
+                 "WHERE key_hash = ?1 AND game = ?2 AND device = ?3"),
+        saveMark(db,
+                 "INSERT INTO devices (key_hash, game, device, seq, applied) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (key_hash, game, device) DO "
+                 "UPDATE SET seq = excluded.seq, applied = excluded.applied"),
+        countPing(db,
+                  "INSERT INTO pings (day, game, platform, first, count) "
+                  "VALUES (?1, ?2, ?3, ?4, 1) ON CONFLICT (day, game, platform, first) "
+                  "DO UPDATE SET count = count + 1"),
+        countKeys(db, "SELECT count(*) FROM players"),
+        listPings(db,
+                  "SELECT day, game, platform, "
+                  "sum(CASE WHEN first = 1 THEN count ELSE 0 END), "
+                  "sum(CASE WHEN first = 0 THEN count ELSE 0 END) "
+                  "FROM pings GROUP BY day, game, platform ORDER BY day, game, platform") {}
+
+  Statement begin, commit, rollback;
+  Statement findPlayer, addPlayer, loadAccount, saveAccount, loadMark, saveMark;
+  Statement countPing, countKeys, listPings;
+};
+
+namespace {
+
 // Rolls back unless committed.
 class Transaction {
  public:
-  explicit Transaction(sqlite3* db) : db_(db) { begun_ = exec(db_, "BEGIN IMMEDIATE"); }
+  explicit Transaction(SqliteAccountStore::Statements& statements) : statements_(statements) {
+    begun_ = Statement::Use(statements_.begin).step() == SQLITE_DONE;
+  }
   ~Transaction() {
-    if (begun_ && !committed_) exec(db_, "ROLLBACK");
+    if (begun_ && !committed_) (void)Statement::Use(statements_.rollback).step();
   }
   [[nodiscard]] bool begun() const { return begun_; }
-  bool commit() { return committed_ = exec(db_, "COMMIT"); }
+  bool commit() { return committed_ = Statement::Use(statements_.commit).step() == SQLITE_DONE; }
 
  private:
-  sqlite3* db_;
+  SqliteAccountStore::Statements& statements_;
   bool begun_ = false;
   bool committed_ = false;
 };
 
 }  // namespace
+
+SqliteAccountStore::SqliteAccountStore(sqlite3* db) : db_(db) {}
 
 std::unique_ptr<SqliteAccountStore> SqliteAccountStore::open(const std::filesystem::path& folder,
                                                              Durability durability,
@@ -148,9 +215,13 @@ std::unique_ptr<SqliteAccountStore> SqliteAccountStore::open(const std::filesyst
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   const char* synchronous =
       durability == Durability::powerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-  Statement wal(db, "PRAGMA journal_mode=WAL");
-  const bool walOn = wal.step() == SQLITE_ROW && wal.columnText(0) == "wal";
-  if (!walOn || !exec(db, synchronous) || !exec(db, kSchema)) {
+  bool walOn = false;
+  {
+    Statement wal(db, "PRAGMA journal_mode=WAL");
+    Statement::Use use(wal);
+    walOn = use.step() == SQLITE_ROW && use.columnText(0) == "wal";
+  }
+  if (!walOn || !exec(db, synchronous) || !exec(db, kSchema) || !store->prepare()) {
     error = "cannot set up the database " + file.string() + ": " + lastError(db);
     return nullptr;
   }
@@ -167,11 +238,25 @@ std::unique_ptr<SqliteAccountStore> SqliteAccountStore::openForReading(
     sqlite3_close(db);
     return nullptr;
   }
+  std::unique_ptr<SqliteAccountStore> store(new SqliteAccountStore(db));
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  return std::unique_ptr<SqliteAccountStore>(new SqliteAccountStore(db));
+  if (!store->prepare()) {
+    error = "cannot read the database " + file.string() + ": " + lastError(db);
+    return nullptr;
+  }
+  return store;
+}
+
+bool SqliteAccountStore::prepare() {
+  statements_ = std::make_unique<Statements>(db_);
+  const Statements& s = *statements_;
+  // A database opened for reading has no use for the writing statements' success.
+  return s.countKeys.ok() && s.listPings.ok() && s.findPlayer.ok() && s.loadAccount.ok() &&
+         s.loadMark.ok();
 }
 
 SqliteAccountStore::~SqliteAccountStore() {
+  statements_.reset();
   sqlite3_close(db_);
 }
 
@@ -184,53 +269,53 @@ SyncResult SqliteAccountStore::sync(const std::string& keyHash, const SyncCall& 
 
 bool SqliteAccountStore::runSync(const std::string& keyHash, const SyncCall& call,
                                  SyncResult& result) {
-  Transaction transaction(db_);
+  Statements& s = *statements_;
+  Transaction transaction(s);
   if (!transaction.begun()) return false;
 
-  Statement player(db_, "SELECT 1 FROM players WHERE key_hash = ?1");
-  const int known = player.text(1, keyHash).step();
-  if (known != SQLITE_ROW && known != SQLITE_DONE) return false;
-  if (known == SQLITE_DONE) {
-    if (call.join) {
-      result.status = SyncStatus::unknownKey;
-      return true;  // nothing written; the transaction rolls back
+  {
+    Statement::Use player(s.findPlayer);
+    const int known = player.text(1, keyHash).step();
+    if (known != SQLITE_ROW && known != SQLITE_DONE) return false;
+    if (known == SQLITE_DONE) {
+      if (call.join) {
+        result.status = SyncStatus::unknownKey;
+        return true;  // nothing written; the transaction rolls back
+      }
+      Statement::Use add(s.addPlayer);
+      if (add.text(1, keyHash).integer(2, unixSeconds()).step() != SQLITE_DONE) return false;
     }
-    Statement add(db_, "INSERT INTO players (key_hash, created) VALUES (?1, ?2)");
-    if (add.text(1, keyHash).integer(2, unixSeconds()).step() != SQLITE_DONE) return false;
   }
 
   Account account;
-  Statement load(
-      db_, "SELECT gems, inv, seasons, daily FROM accounts WHERE key_hash = ?1 AND game = ?2");
-  const int found = load.text(1, keyHash).text(2, call.game).step();
-  if (found == SQLITE_ROW) {
-    account.gems = std::clamp<std::int64_t>(load.columnInteger(0), 0, kMaxGems);
-    account.inv = itemsFromText(load.columnText(1));
-    account.seasons = seasonsFromJson(parsedOrNull(load.columnText(2)));
-    account.daily = dailyFromJson(parsedOrNull(load.columnText(3)));
-  } else if (found != SQLITE_DONE) {
-    return false;
+  {
+    Statement::Use load(s.loadAccount);
+    const int found = load.text(1, keyHash).text(2, call.game).step();
+    if (found == SQLITE_ROW) {
+      account.gems = std::clamp<std::int64_t>(load.columnInteger(0), 0, kMaxGems);
+      account.inv = itemsFromText(load.columnText(1));
+      account.seasons = seasonsFromJson(parsedOrNull(load.columnText(2)));
+      account.daily = dailyFromJson(parsedOrNull(load.columnText(3)));
+    } else if (found != SQLITE_DONE) {
+      return false;
+    }
   }
 
   DeviceMark mark;
-  Statement device(db_,
-                   "SELECT seq, applied FROM devices WHERE key_hash = ?1 AND game = ?2 AND "
-                   "device = ?3");
-  const int seen = device.text(1, keyHash).text(2, call.game).text(3, call.device).step();
-  if (seen == SQLITE_ROW) {
-    mark = {device.columnInteger(0), device.columnInteger(1)};
-  } else if (seen != SQLITE_DONE) {
-    return false;
+  {
+    Statement::Use device(s.loadMark);
+    const int seen = device.text(1, keyHash).text(2, call.game).text(3, call.device).step();
+    if (seen == SQLITE_ROW) {
+      mark = {device.columnInteger(0), device.columnInteger(1)};
+    } else if (seen != SQLITE_DONE) {
+      return false;
+    }
   }
 
   const bool stale = seqStep(mark, call) == SeqStep::stale;
   applySync(account, mark, call);
   if (!stale) {
-    Statement save(db_,
-                   "INSERT INTO accounts (key_hash, game, gems, inv, seasons, daily) "
-                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (key_hash, game) DO UPDATE SET "
-                   "gems = excluded.gems, inv = excluded.inv, seasons = excluded.seasons, "
-                   "daily = excluded.daily");
+    Statement::Use save(s.saveAccount);
     save.text(1, keyHash)
         .text(2, call.game)
         .integer(3, account.gems)
@@ -238,10 +323,7 @@ bool SqliteAccountStore::runSync(const std::string& keyHash, const SyncCall& cal
         .text(5, seasonsJson(account.seasons).dump())
         .text(6, dailyJson(account.daily).dump());
     if (save.step() != SQLITE_DONE) return false;
-    Statement remember(db_,
-                       "INSERT INTO devices (key_hash, game, device, seq, applied) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (key_hash, game, device) DO "
-                       "UPDATE SET seq = excluded.seq, applied = excluded.applied");
+    Statement::Use remember(s.saveMark);
     remember.text(1, keyHash).text(2, call.game).text(3, call.device);
     if (remember.integer(4, mark.seq).integer(5, mark.applied).step() != SQLITE_DONE) return false;
   }
@@ -252,10 +334,7 @@ bool SqliteAccountStore::runSync(const std::string& keyHash, const SyncCall& cal
 
 bool SqliteAccountStore::countHello(const std::string& utcDay, const Hello& hello) {
   std::lock_guard lock(mutex_);
-  Statement count(
-      db_,
-      "INSERT INTO pings (day, game, platform, first, count) VALUES (?1, ?2, ?3, ?4, 1) "
-      "ON CONFLICT (day, game, platform, first) DO UPDATE SET count = count + 1");
+  Statement::Use count(statements_->countPing);
   count.text(1, utcDay).text(2, hello.game).text(3, hello.platform).integer(4, hello.first ? 1 : 0);
   return count.step() == SQLITE_DONE;
 }
@@ -263,14 +342,12 @@ bool SqliteAccountStore::countHello(const std::string& utcDay, const Hello& hell
 std::optional<ServiceStats> SqliteAccountStore::stats() {
   std::lock_guard lock(mutex_);
   ServiceStats stats;
-  Statement keys(db_, "SELECT count(*) FROM players");
-  if (keys.step() != SQLITE_ROW) return std::nullopt;
-  stats.keys = keys.columnInteger(0);
-  Statement pings(db_,
-                  "SELECT day, game, platform, "
-                  "sum(CASE WHEN first = 1 THEN count ELSE 0 END), "
-                  "sum(CASE WHEN first = 0 THEN count ELSE 0 END) "
-                  "FROM pings GROUP BY day, game, platform ORDER BY day, game, platform");
+  {
+    Statement::Use keys(statements_->countKeys);
+    if (keys.step() != SQLITE_ROW) return std::nullopt;
+    stats.keys = keys.columnInteger(0);
+  }
+  Statement::Use pings(statements_->listPings);
   int step = SQLITE_ROW;
   while ((step = pings.step()) == SQLITE_ROW) {
     stats.pings.push_back({pings.columnText(0), pings.columnText(1), pings.columnText(2),

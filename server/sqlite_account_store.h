@@ -40,12 +40,16 @@ class SqliteAccountStore final : public AccountStore {
   bool countHello(const std::string& utcDay, const Hello& hello) override;
   [[nodiscard]] std::optional<ServiceStats> stats() override;
 
+  struct Statements;  // prepared once, used under `mutex_`
+
  private:
-  explicit SqliteAccountStore(sqlite3* db) : db_(db) {}
+  explicit SqliteAccountStore(sqlite3* db);
+  bool prepare();
   bool runSync(const std::string& keyHash, const SyncCall& call, SyncResult& result);
 
   std::mutex mutex_;  // one writer at a time; SQLite serialises writers anyway
   sqlite3* db_ = nullptr;
+  std::unique_ptr<Statements> statements_;
 };
 
 }  // namespace pellora::service

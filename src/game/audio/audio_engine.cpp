@@ -7,18 +7,32 @@
 
 namespace pellora {
 
-AudioEngine::AudioEngine(AudioOutputOpener open, RepeatingTimers& timers)
-    : synth_(std::make_unique<Synth>(kSampleRate)), open_(std::move(open)), timers_(timers) {}
+AudioEngine::AudioEngine(AudioOutputOpener open, RepeatingTimers& timers, const Clock* clock)
+    : synth_(std::make_unique<Synth>(kSampleRate)),
+      open_(std::move(open)),
+      timers_(timers),
+      ownClock_(clock != nullptr ? nullptr : std::make_unique<SteadyClock>()),
+      clock_(clock != nullptr ? clock : ownClock_.get()) {}
 
 AudioEngine::~AudioEngine() {
   stopMusic();
   ctx_.reset();
 }
 
+bool AudioEngine::mayTryOpening() const {
+  return !failedAt_ || clock_->now() - *failedAt_ >= kRetryMs;
+}
+
 void AudioEngine::unlock() {
   if (!ctx_) {
+    // Every press unlocks, some twice (the window and the button both do): without a device,
+    // each try would stall the interface thread, so a failed one holds the next back.
+    if (!mayTryOpening()) return;
     if (open_) ctx_ = open_(*synth_, kSampleRate);
-    if (!ctx_) return;
+    if (!ctx_) {
+      failedAt_ = clock_->now();
+      return;
+    }
   }
   if (ctx_->suspended()) ctx_->resume();
   if (!started_) {

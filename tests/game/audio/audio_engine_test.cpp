@@ -331,7 +331,7 @@ TEST(AudioEngine, UnlockRetriesUntilThereIsAnOutput) {
   for (int i = 0; i < 3; ++i) {
     rig.engine->unlock();
     rig.engine->play("pop", 2);
-    rig.run(0.1);
+    rig.run(AudioEngine::kRetryMs / 1000.0);
   }
   EXPECT_EQ(rig.opens, 3);
   EXPECT_FALSE(rig.engine->hasOutput());
@@ -346,6 +346,43 @@ TEST(AudioEngine, UnlockRetriesUntilThereIsAnOutput) {
   EXPECT_EQ(rig.opens, 4);  // one output for the engine's life
   rig.run(0.5);
   EXPECT_EQ(firstSound(rig.heard, 0), rig.frameOf(0.1) + 1);
+}
+
+// Without a device every press would try to open one, twice (the window's unlock and the
+// button's), each try stalling the interface thread. A failed try holds the next back for
+// five seconds, however many presses come.
+TEST(AudioEngine, APressBurstWithoutADeviceTriesToOpenOnce) {
+  struct Case {
+    int presses;
+    double apart;  // seconds between presses
+    int opens;
+  };
+  for (const Case c : {Case{40, 0.05, 1}, Case{2, 0, 1}, Case{12, 0.5, 2}, Case{4, 5, 4}}) {
+    AudioRig rig;
+    rig.available = false;
+    for (int i = 0; i < c.presses; ++i) {
+      rig.engine->unlock();  // the window's
+      rig.engine->unlock();  // the button's
+      rig.run(c.apart);
+    }
+    EXPECT_EQ(rig.opens, c.opens) << c.presses << " presses " << c.apart << " s apart";
+    EXPECT_FALSE(rig.engine->hasOutput());
+  }
+}
+
+TEST(AudioEngine, ADeviceThatComesLaterIsFoundWithinTheRetryTime) {
+  AudioRig rig;
+  rig.available = false;
+  rig.engine->unlock();
+  rig.available = true;  // plugged in just after the first press
+  rig.run(1);
+  rig.engine->unlock();
+  EXPECT_FALSE(rig.engine->hasOutput());  // too soon to try again
+  rig.run(AudioEngine::kRetryMs / 1000.0);
+  rig.engine->unlock();
+  ASSERT_TRUE(rig.engine->hasOutput());
+  EXPECT_TRUE(rig.engine->musicPlaying());
+  EXPECT_EQ(rig.opens, 2);
 }
 
 TEST(AudioEngine, OnlyTheFirstUnlockStartsTheTune) {

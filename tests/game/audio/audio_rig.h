@@ -9,6 +9,7 @@
 #include "game/audio/audio_engine.h"
 #include "manual_timers.h"
 #include "platform/audio/offline_output.h"
+#include "platform/time/clock.h"
 
 namespace pellora {
 
@@ -26,7 +27,7 @@ class AudioRig {
           output = made.get();
           return made;
         },
-        timers);
+        timers, &clock);
   }
 
   void run(double seconds) {
@@ -37,6 +38,7 @@ class AudioRig {
         heard.insert(heard.end(), block.begin(), block.end());
       }
       timers.advance(1);
+      clock.advance(1);
     }
   }
 
@@ -46,6 +48,7 @@ class AudioRig {
   }
 
   ManualTimers timers;
+  ManualClock clock;      // the same virtual time as the timers
   bool available = true;  // whether the platform has an output to open
   int opens = 0;          // attempts to open one
   OfflineOutput* output = nullptr;

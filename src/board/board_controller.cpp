@@ -128,7 +128,7 @@ std::vector<TubeDraw> BoardController::tubeDraws() const {
     }
     if (anim_ && k == anim_->a && anim_->b < count) {
       const gfx::Point target = places_.pos[anim_->b];
-      const SourcePose pose = sourcePose(p, d.at, places_.pos[k].x, target, tw, th);
+      const SourcePose pose = sourcePose(p, d.at, target, tw, th);
       d.at = pose.at;
       d.angle = pose.angle;
       d.still = false;

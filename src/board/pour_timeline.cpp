@@ -21,9 +21,9 @@ double tiltShare(double p) {
   return std::max(0.0, (0.8 - p) / 0.1);
 }
 
-double tiltAngle(double p, double sourceX, double targetX) {
+double tiltAngle(double p, double pourX, double targetX) {
   const double angle = kMaxTilt * tiltShare(p);
-  return targetX >= sourceX ? -angle : angle;
+  return targetX > pourX ? angle : -angle;
 }
 
 int unitsMoved(double p, int n) {
@@ -36,20 +36,23 @@ bool streamShows(double p) {
   return p > 0.45 && p < 0.72;
 }
 
-SourcePose sourcePose(double p, gfx::Point from, double restX, gfx::Point to, double tw,
-                      double th) {
+SourcePose sourcePose(double p, gfx::Point from, gfx::Point to, double tw, double th) {
   const double f = travelShare(p);
   const double lift = 0.7 * tw;
-  const double x = from.x + (to.x + 0.9 * tw - from.x) * f;
+  const double pourX = to.x + 0.9 * tw;  // where it pours from, right of the target
+  const double x = from.x + (pourX - from.x) * f;
   const double liftedY = from.y - lift;
   const double y = liftedY + (to.y - 0.55 * th - liftedY) * f;
-  return {{x, y}, tiltAngle(p, restX, to.x)};
+  return {{x, y}, tiltAngle(p, pourX, to.x)};
+}
+
+gfx::Point mouthOf(const SourcePose& pose, double th) {
+  // (0, -th) about the bottom centre, turned clockwise on screen by the angle.
+  return {pose.at.x + th * std::sin(pose.angle), pose.at.y - th * std::cos(pose.angle)};
 }
 
 StreamLine streamLine(const SourcePose& pose, gfx::Point to, double tw, double th) {
-  const double s = pose.angle < 0 ? -1 : 1;
-  return {
-      {pose.at.x + s * 0.1 * tw, pose.at.y - th + 0.3 * tw}, {to.x, to.y - 0.2 * th}, 0.22 * tw};
+  return {mouthOf(pose, th), {to.x, to.y - th}, 0.22 * tw};
 }
 
 }  // namespace pellora

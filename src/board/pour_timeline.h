@@ -1,8 +1,9 @@
 // The pour animation: its record and where everything is at a given progress.
 //
-// A pour lasts 0.75 s. The source lifts, flies to 0.9 tube widths right of the target, tilts,
-// hands its units over one at a time between progress 0.45 and 0.7 while a stream runs, then
-// flies back. Everything here is a pure function of progress p in [0, 1].
+// A pour lasts 0.75 s. The source lifts, flies to 0.9 tube widths right of the target, tilts
+// its mouth toward the target (to the left, whichever side it came from), hands its units
+// over one at a time between progress 0.45 and 0.7 while a stream runs from its mouth into the
+// target's, then flies back. Everything here is a pure function of progress p in [0, 1].
 #pragma once
 
 #include "core/tube.h"
@@ -32,9 +33,11 @@ struct PourAnim {
 // Share of the full tilt: none before 0.3, full by 0.45, easing off from 0.7 to 0.8.
 [[nodiscard]] double tiltShare(double p);
 
-// The source's angle: negative (mouth to the left) when the target stands at or right of the
-// source, positive (clockwise) when it stands left of it.
-[[nodiscard]] double tiltAngle(double p, double sourceX, double targetX);
+// The source's angle when it pours from x `pourX` into a target standing at `targetX`: its
+// mouth leans toward the target, negative (counter-clockwise, mouth to the left) when the
+// target stands left of it or at the same x, positive (clockwise) when right of it. A pour
+// always comes from the target's right, so in play the angle is never positive.
+[[nodiscard]] double tiltAngle(double p, double pourX, double targetX);
 
 // Units that have left the source, and as many have arrived in the target (0 to n).
 [[nodiscard]] int unitsMoved(double p, int n);
@@ -49,11 +52,14 @@ struct SourcePose {
 };
 
 // `from` is where the source would stand without the pour (its resting place, shaken if it is
-// shaking), `restX` its resting x, `to` the target's resting place; tw and th the tube size.
-[[nodiscard]] SourcePose sourcePose(double p, gfx::Point from, double restX, gfx::Point to,
-                                    double tw, double th);
+// shaking), `to` the target's resting place; tw and th the tube size.
+[[nodiscard]] SourcePose sourcePose(double p, gfx::Point from, gfx::Point to, double tw, double th);
 
-// The stream's ends for a source posed at `pose` pouring into the tube resting at `to`.
+// The mouth (the middle of the rim) of a tube th high standing at `pose`, turned with it.
+[[nodiscard]] gfx::Point mouthOf(const SourcePose& pose, double th);
+
+// The stream's ends for a source posed at `pose` pouring into the tube resting at `to`: from
+// the source's turned mouth to the target's mouth.
 struct StreamLine {
   gfx::Point from, to;
   double width = 0;

@@ -73,17 +73,35 @@ TEST(BoardFrame, TwoUnitsLeaveAndArriveAtTheirTimes) {
   }
 }
 
-TEST(BoardFrame, PouringTubeFliesTiltsAndIsNotLifted) {
-  TestBoard b(levelOf({{0, 0, 1, 1}, {1, 1, 0, 0}, {}, {}}, 2));
-  b.startPour(0, 2);  // tube 0 to the empty tube on its right
-  b.runTo(0.375);     // p = 0.5
-  const std::vector<TubeDraw> draws = b->tubeDraws();
-  const TubeLayout& places = b->places();
-  EXPECT_NEAR(draws[0].at.x, places.pos[2].x + 0.9 * places.tw, 1e-9);
-  EXPECT_NEAR(draws[0].at.y, places.pos[2].y - 0.55 * places.th, 1e-9);
-  EXPECT_NEAR(draws[0].angle, -1.15, 1e-9);
-  EXPECT_EQ(draws[2].at, places.pos[2]);
-  EXPECT_EQ(draws[2].angle, 0);
+// From either side the source flies to the target's right and leans its mouth over to it;
+// the stream runs from that turned mouth to the target's mouth.
+TEST(BoardFrame, PouringTubeFliesTiltsTowardItsTargetAndIsNotLifted) {
+  struct Case {
+    const char* name;
+    int source;
+  };
+  for (const Case c : {Case{"target on the right", 0}, Case{"target on the left", 2}}) {
+    SCOPED_TRACE(c.name);
+    TestBoard b(levelOf({{0, 0, 1, 1}, {}, {1, 1, 0, 0}, {}}, 2));
+    b.startPour(c.source, 1);
+    b.runTo(0.375);  // p = 0.5
+    const std::vector<TubeDraw> draws = b->tubeDraws();
+    const TubeLayout& places = b->places();
+    const TubeDraw& source = draws[static_cast<std::size_t>(c.source)];
+    const gfx::Point target = places.pos[1];
+    EXPECT_NEAR(source.at.x, target.x + 0.9 * places.tw, 1e-9);
+    EXPECT_NEAR(source.at.y, target.y - 0.55 * places.th, 1e-9);
+    EXPECT_NEAR(source.angle, -1.15, 1e-9);
+    ASSERT_TRUE(source.stream);
+    const gfx::Point mouth{source.at.x + places.th * std::sin(-1.15),
+                           source.at.y - places.th * std::cos(-1.15)};
+    EXPECT_NEAR(source.stream->from.x, mouth.x, 1e-9);
+    EXPECT_NEAR(source.stream->from.y, mouth.y, 1e-9);
+    EXPECT_NEAR(source.stream->to.x, target.x, 1e-9);
+    EXPECT_NEAR(source.stream->to.y, target.y - places.th, 1e-9);
+    EXPECT_EQ(draws[1].at, target);
+    EXPECT_EQ(draws[1].angle, 0);
+  }
 }
 
 TEST(BoardFrame, LastFrameOfAPourShowsTheSessionsTubes) {

@@ -152,6 +152,41 @@ TEST(BoardRender, LiquidBeforeDuringAndAfterAPour) {
   EXPECT_GE(sparkPixels, 12);  // a few may sit over one another's edges
 }
 
+// Midway through a pour toward a tube on the left and toward one on the right: in both the
+// source stands right of its target with its mouth leant over toward it, and the stream runs
+// from that mouth to the target's.
+TEST(BoardRender, APourMidwayLeansTowardItsTargetBothWays) {
+  struct Case {
+    const char* name;
+    int source, target;
+  };
+  Art art;
+  const std::vector<gfx::Color>& palette = hostForLook(*findLook("sort")).colors;
+  for (const Case c : {Case{"pour-left-midway", 1, 0}, Case{"pour-right-midway", 1, 6}}) {
+    SCOPED_TRACE(c.name);
+    Scene s(art, liquidLevel(), "sort", true);
+    tapTube(*s.board, c.source);
+    tapTube(*s.board, c.target);
+    ASSERT_TRUE(s.board->busy());
+    s.runTo(0.375);  // p = 0.5
+    s.frame(0);
+    s.canvas.writePng(renderPath(c.name));
+    const TubeDraw source = s.board->tubeDraws()[static_cast<std::size_t>(c.source)];
+    ASSERT_TRUE(source.stream);
+    EXPECT_LT(source.angle, 0);
+    EXPECT_GT(source.at.x, s.rest(c.target).x);
+    // The mouth reaches past the target, so the stream runs back under the leaning tube to
+    // the target's mouth: it shows in the poured colour where it comes out from under it.
+    const StreamLine& line = *source.stream;
+    for (const double f : {0.65, 0.75}) {
+      const gfx::Point p{line.from.x + f * (line.to.x - line.from.x),
+                         line.from.y + f * (line.to.y - line.from.y)};
+      EXPECT_TRUE(near(s.at(p.x, p.y), palette[0], 30)) << f;
+    }
+    EXPECT_NEAR(line.to.y, s.rest(c.target).y - s.th(), 1e-9);
+  }
+}
+
 TEST(BoardRender, BallsBeforeDuringAndAfterAPour) {
   Art art;
   Scene s(art, ballsLevel(), "balls", true);

@@ -97,7 +97,10 @@ SaveRecord SaveRecord::load(std::optional<std::string_view> stored,
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
       const auto level = levelKey(entry.key());
       const auto score = asInt(entry.value());
-      if (level && score) record.best[*level] = *score;
+      if (level && score)
+        record.best[*level] = *score;
+      else
+        record.bestExtra[entry.key()] = entry.value();
     }
   }
   if (auto it = doc.find("boost"); it != doc.end() && it->is_object()) {
@@ -136,6 +139,8 @@ std::string SaveRecord::serialize() const {
   ordered_json bestJson = ordered_json::object();
   for (const auto& [level, score] : best)
     bestJson[std::to_string(level)] = score;
+  for (auto it = bestExtra.begin(); it != bestExtra.end(); ++it)
+    if (!bestJson.contains(it.key())) bestJson[it.key()] = it.value();
   out["best"] = std::move(bestJson);
   out["boost"] = boost_;
   ordered_json dailyJson{{"last", daily.last},

@@ -62,6 +62,9 @@ class SaveRecord {
   int top = 1;              // the first level not yet finished, 1 to kTopLimit
   std::string stars;        // digit at n-1: stars of level n
   std::map<int, int> best;  // level -> best score
+  // Entries of the stored `best` that are not a level and a whole score, carried as they are;
+  // an entry of `best` for the same key wins over them when written.
+  nlohmann::ordered_json bestExtra = nlohmann::ordered_json::object();
   DailyRecord daily;
   Settings settings;
   int games = 0;  // level starts, retries included

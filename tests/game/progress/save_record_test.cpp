@@ -81,6 +81,32 @@ TEST(SaveRecord, FieldsOfTheWrongTypeKeepTheirDefaults) {
   EXPECT_EQ(inner.daily.last, "");
 }
 
+// A best entry this program cannot read (a key that is no level number, a score that is no
+// whole number) is carried along unchanged, as unknown fields are, after the readable ones.
+TEST(SaveRecord, UnreadableBestEntriesAreCarriedThroughWrites) {
+  struct Case {
+    const char* storedBest;
+    const char* writtenBest;
+  };
+  const Case cases[] = {
+      {R"({"2":"x","4":1800,"-1":5,"a":1})", R"({"4":1800,"2":"x","-1":5,"a":1})"},
+      {R"({"07":900,"7":12.5,"8":[1],"9":null})", R"({"07":900,"7":12.5,"8":[1],"9":null})"},
+      {R"({"12":1500.0,"3":{"s":1},"1":2400})", R"({"1":2400,"12":1500,"3":{"s":1}})"},
+  };
+  for (const Case& c : cases) {
+    SaveRecord r = load(std::string(R"({"best":)") + c.storedBest + "}");
+    const auto written = nlohmann::ordered_json::parse(r.serialize());
+    EXPECT_EQ(written["best"].dump(), c.writtenBest) << c.storedBest;
+    EXPECT_EQ(load(r.serialize()).serialize(), r.serialize()) << c.storedBest;
+  }
+}
+
+TEST(SaveRecord, ANewBestScoreReplacesAnUnreadableEntryOfItsLevel) {
+  SaveRecord r = load(R"({"best":{"7":"lost","a":1}})");
+  r.best[7] = 2100;  // level 7 won again
+  EXPECT_EQ(nlohmann::ordered_json::parse(r.serialize())["best"].dump(), R"({"7":2100,"a":1})");
+}
+
 TEST(SaveRecord, StarsOfAndTotal) {
   const SaveRecord r = load(R"({"stars":"3120"})");
   struct Case {

@@ -106,7 +106,7 @@ void GameShell::surfaceInput(const InputEvent& event) {
   const bool toBoard = mode_ == Mode::play && board_ && !ended_ && !cardOpen();
   if (const auto* down = std::get_if<PointerDown>(&event)) {
     if (down->button != 0) return;
-    pointerOnMap_ = map_.pointerDown(down->x, down->y, nowSeconds());
+    map_.pointerDown(down->x, down->y, nowSeconds());
     if (toBoard) board_->pointer("down", down->x, down->y);
   } else if (const auto* move = std::get_if<PointerMove>(&event)) {
     if (mode_ == Mode::map) {
@@ -123,7 +123,6 @@ void GameShell::surfaceInput(const InputEvent& event) {
     } else if (toBoard) {
       board_->pointer("up", up->x, up->y);
     }
-    pointerOnMap_ = false;
   } else if (const auto* wheel = std::get_if<Wheel>(&event)) {
     if (mode_ == Mode::map) map_.wheel(wheel->dy);
   }
@@ -196,6 +195,7 @@ void GameShell::start(int level, bool daily) {
   level_ = daily ? 0 : level;
   daily_ = daily;
   ended_ = false;
+  cancelRecheck();  // it belongs to the board this level replaces
   record_.games = saturatingAdd(record_.games, 1);
   current_ = levelRecord(level_, daily_);
 
@@ -217,6 +217,10 @@ void GameShell::start(int level, bool daily) {
 
 void GameShell::dropBoard() {
   board_.reset();  // delayed steps of an ended level keep their own reference
+  cancelRecheck();
+}
+
+void GameShell::cancelRecheck() {
   if (recheck_ != 0) {
     env_.timers.cancel(recheck_);
     recheck_ = 0;

@@ -140,6 +140,7 @@ class GameShell {
   void writeRecord();
   void setMode(Mode mode);
   void dropBoard();
+  void cancelRecheck();
   void winSequence();
   void finishWin(const BoardRef& board, int level, bool daily);
   void loseSequence(const BoardRef& board, bool daily);
@@ -159,8 +160,7 @@ class GameShell {
   Level current_;
   TimerId recheck_ = 0;
   double width_ = 0, height_ = 0;
-  bool pointerOnMap_ = false;  // the map took the last pointer down
-  std::string separator_;      // the locale's thousands separator, read once
+  std::string separator_;  // the locale's thousands separator, read once
 };
 
 }  // namespace pellora::game

@@ -251,6 +251,31 @@ TEST_F(GameShellFlow, OneRecheckHoweverManyNotifications) {
   EXPECT_FALSE(shell->ended());
 }
 
+// A re-check pending for the board a restart replaces goes with it, as it does when the
+// player leaves for the map: otherwise the new board's first notification while busy would
+// find the old one still pending and arm none of its own.
+TEST_F(GameShellFlow, StartingALevelCancelsThePendingRecheck) {
+  startLevel(1);
+  const Pour first = shortestSolution(shell->current().tubes).front();
+  const std::size_t idle = timers.pending();
+  tap(first.first);
+  tap(first.second);
+  ASSERT_TRUE(shell->board()->busy());
+  shell->onChanged();
+  ASSERT_EQ(timers.pending(), idle + 1);
+
+  ASSERT_TRUE(press("pause"));
+  ASSERT_TRUE(press("retry"));  // "Start again"
+  ASSERT_EQ(shell->mode(), Mode::play);
+  EXPECT_EQ(timers.pending(), idle);
+
+  tap(first.first);
+  tap(first.second);
+  ASSERT_TRUE(shell->board()->busy());
+  shell->onChanged();
+  EXPECT_EQ(timers.pending(), idle + 1);  // the new board's own re-check
+}
+
 TEST_F(GameShellFlow, OutOfMovesShowsTheLoseCardEvenAfterPauseAndKeepPlaying) {
   startLevel(1);
   const Pour first = shortestSolution(shell->current().tubes).front();

@@ -133,6 +133,8 @@ class Element {
   PELLORA_UI_SETTER(span, (int columns), (columns), style.span = columns)
   PELLORA_UI_SETTER(anchors, (Anchors a), (a), style.anchors = a)
   PELLORA_UI_SETTER(offset, (double dx, double dy), (dx, dy), style.offset = Point{dx, dy})
+  PELLORA_UI_SETTER(aspect, (double widthOverHeight), (widthOverHeight),
+                    style.aspect = widthOverHeight)
 
   // ---- Children's arrangement ----
   PELLORA_UI_SETTER(flow, (Flow f), (f), style.flow = f)

@@ -181,8 +181,13 @@ Size Layouter::layout(Element& e, Constraints c, Size basis, const TextStyle& pa
     }
   } else {
     const gfx::Picture& pic = s.picture;
-    in = clampSize(pic.empty() ? Size{} : Size{double(pic.width()) - bx, double(pic.height()) - by},
-                   inner);
+    Size want = pic.empty() ? Size{} : Size{double(pic.width()) - bx, double(pic.height()) - by};
+    if (s.aspect > 0) {
+      // The width it is given, loaded or not, sets the height.
+      const double w = std::clamp(want.width, inner.minWidth, inner.maxWidth);
+      want = {w, w / s.aspect};
+    }
+    in = clampSize(want, inner);
   }
   p.frame.width = in.width + bx;
   p.frame.height = in.height + by;

@@ -225,12 +225,15 @@ struct TextStyle {
   bool operator==(const TextStyle&) const = default;
 };
 
+// The colour of text that names none: the window's own text colour, a white touched with blue.
+inline constexpr Color kPageText = "#f4f7ff"_rgb;
+
 // A text style with every field set: what text is finally drawn with.
 struct ResolvedText {
   FontFace face = FontFace::Fredoka;
   int weight = 600;
   double size = 16;
-  Color color = Color::white();
+  Color color = kPageText;
   double lineHeight = 0;  // 0: the font's own
   double letterSpacing = 0;
   bool upperCase = false;
@@ -288,6 +291,7 @@ struct Style {
   int span = 1;                    // grid columns taken
   std::optional<Anchors> anchors;  // set: out of the flow
   Point offset;                    // moved after layout (like CSS relative position)
+  double aspect = 0;               // a picture box: width over height kept (0: the picture's)
 
   // -- Children --
   Flow flow = Flow::Column;

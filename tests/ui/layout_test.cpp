@@ -124,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"aMinimumWinsOverAMaximum",
                    [] { return Element().minWidth(200).maxWidth(100).height(10); },
                    kRoom, {200, 10}, {}},
+        LayoutCase{"aspectMakesSharedPictureBoxesSquare",
+                   [] { return row(Element().width(0).grow(1).aspect(1), Element().width(0).grow(1).aspect(1)).width(210).gap(10); },
+                   kRoom, {210, 100}, {{0, 0, 100, 100}, {110, 0, 100, 100}}},
+        LayoutCase{"aspectKeepsWidthOverHeight",
+                   [] { return column(Element().width(120).aspect(2)).align(Align::Start); },
+                   kRoom, {120, 60}, {{0, 0, 120, 60}}},
         LayoutCase{"scrollerKeepsItsContentsHeight",
                    [] { return column(block(10, 60), block(10, 60), block(10, 60)).scroll().maxHeight(100).align(Align::Start); },
                    kRoom, {10, 100}, {{0, 0, 10, 60}, {0, 60, 10, 60}, {0, 120, 10, 60}}}),
@@ -214,6 +220,17 @@ TEST(TextLayout, CentresOneLineInAWiderBox) {
   // Text fills its own box and inherits the size and weight of its parents.
   EXPECT_EQ(label.placed().text.size, 22);
   EXPECT_EQ(label.placed().text.weight, 700);
+}
+
+// Text that names no colour takes the window's text colour, #f4f7ff, not plain white.
+TEST(TextLayout, TextWithoutAColourTakesTheWindowsTextColour) {
+  Toolkit& kit = testing::kit();
+  Element card = column(text("Plain"), text("Gold").color("#ffd23a"_rgb),
+                        column(text("Inner")).color(Color::white()));
+  layoutElement(card, kRoom, {500, 500}, {500, 500}, &kit.shaper());
+  EXPECT_EQ(card.children()[0].placed().text.color, "#f4f7ff"_rgb);
+  EXPECT_EQ(card.children()[1].placed().text.color, "#ffd23a"_rgb);
+  EXPECT_EQ(card.children()[2].children()[0].placed().text.color, Color::white());
 }
 
 TEST(TextLayout, UpperCaseAndSpacingWiden) {

@@ -177,12 +177,13 @@ TEST(Paint, TextShowsInItsColourWithinItsBox) {
 
 TEST(Paint, TextShadowFallsBelowTheText) {
   gfx::Canvas c = paint(text("I").bold().fontSize(40).textShadow(0, 3, "#ff0000"_rgb));
-  // Somewhere under the letter's foot a red shadow shows below the white.
+  // Somewhere under the letter's foot a red shadow shows below the letter, in the window's
+  // text colour #f4f7ff.
   int shadowRows = 0;
   for (int y = 21; y < 100; ++y)
     for (int x = 20; x < 60; ++x)
       if (near(pixel(c, x, y), 255, 0, 0, 10) && pixel(c, x, y).a > 0.9 &&
-          near(pixel(c, x, y - 3), 255, 255, 255, 10)) {
+          near(pixel(c, x, y - 3), 0xf4, 0xf7, 0xff, 4)) {
         ++shadowRows;
         break;
       }

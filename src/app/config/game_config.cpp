@@ -105,9 +105,10 @@ const Look& resolveLook(std::optional<std::string_view> stored) {
   return kLooks.front();
 }
 
-std::string saveKey(const Look& look) {
-  if (look.id == kLooks.front().id) return "pellora.save.v1";
-  return "pellora." + std::string(look.id) + ".save.v1";
+std::string saveKey(const Look& look, const GameConfig& config) {
+  const std::string game(config.game);
+  if (config.variants.empty() || look.id == config.variants.front().id) return game + ".save.v1";
+  return game + "." + std::string(look.id) + ".save.v1";
 }
 
 std::array<std::string_view, 4> howToPlay(bool balls) {

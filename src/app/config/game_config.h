@@ -65,8 +65,10 @@ inline constexpr int kLevelsPerWorld = 20;
 
 [[nodiscard]] const Look* findLook(std::string_view id);
 
-// "pellora.save.v1" for the first look, "pellora.{id}.save.v1" for the others.
-[[nodiscard]] std::string saveKey(const Look& look);
+// "{game}.save.v1" for the first look of the configuration (or any look of one without a
+// table of looks), "{game}.{id}.save.v1" for the others: "pellora.save.v1",
+// "pellora.balls.save.v1".
+[[nodiscard]] std::string saveKey(const Look& look, const GameConfig& config = gameConfig());
 
 inline constexpr std::string_view kVariantKey = "pellora.variant";
 

@@ -22,14 +22,17 @@ Element closeLink() {
 
 Element preview(const ScreenContext& ctx, const std::string& id, int index) {
   return ui::image(ctx.get(art::lookTile(id, index)), PictureFit::Contain)
-      .size(0, 64)
-      .grow(1)  // from no width: the two share the tile's width equally
+      .width(0)
+      .grow(1)    // from no width: the two share the tile's width equally
+      .aspect(1)  // and each is as tall as it is wide
       .name("preview");
 }
 
 Element tile(const ScreenContext& ctx, const LookTile& t) {
   Element e =
-      column(row(preview(ctx, t.id, 0), preview(ctx, t.id, 1)).gap(4).alignSelf(Align::Stretch),
+      // The row's width is the tile's from the start, so the squares know their height when
+      // the tile is measured.
+      column(row(preview(ctx, t.id, 0), preview(ctx, t.id, 1)).gap(4).width(share(1)),
              ui::text(t.name).bold().fontSize(17),
              ui::text(audienceLine(t.audience)).semibold().fontSize(13).opacity(0.8))
           .gap(4)

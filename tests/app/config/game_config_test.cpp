@@ -30,6 +30,17 @@ TEST(CurrentLook, FallsBackToWaterUnlessAKnownIdIsStored) {
   }
 }
 
+// The key comes from the configuration's game id and its first look, not from fixed text.
+TEST(Looks, SaveKeysAreBuiltFromTheGameId) {
+  const auto looks = gameConfig().variants;
+  const GameConfig other{"brenvo-test", "t", "s", gameConfig().worlds, looks.subspan(1)};
+  EXPECT_EQ(saveKey(looks[1], other), "brenvo-test.save.v1");  // its first look
+  EXPECT_EQ(saveKey(looks[2], other), "brenvo-test.potion.save.v1");
+  EXPECT_EQ(saveKey(looks[0], other), "brenvo-test.sort.save.v1");
+  const GameConfig single{"solo", "t", "s", gameConfig().worlds, {}};
+  EXPECT_EQ(saveKey(looks[2], single), "solo.save.v1");  // no table of looks
+}
+
 TEST(Looks, TableInOrder) {
   const auto looks = gameConfig().variants;
   ASSERT_EQ(looks.size(), 3u);

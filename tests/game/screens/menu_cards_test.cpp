@@ -158,12 +158,26 @@ TEST(LooksCard, TilesShowTheLooksTwoPreviewPictures) {
   const ui::Rect a = card.bounds(*previews[0]), b = card.bounds(*previews[1]);
   EXPECT_NEAR(b.x - a.right(), 4, 1e-9);
   EXPECT_DOUBLE_EQ(a.width, b.width);
-  // Side by side across the tile inside its border and spacing, each at least 64 px wide.
+  // Side by side across the tile inside its border and spacing, each square and at least
+  // 64 px wide.
   const ui::Rect box = card.bounds(*tile);
   EXPECT_NEAR(a.x, box.x + 2 + 10, 1e-9);
   EXPECT_NEAR(b.right(), box.right() - 2 - 10, 1e-9);
   EXPECT_GE(a.width, 64);
-  EXPECT_DOUBLE_EQ(a.height, 64);
+  EXPECT_DOUBLE_EQ(a.height, a.width);
+  EXPECT_DOUBLE_EQ(b.height, b.width);
+}
+
+// On the narrowest window the tiles shrink and their pictures stay square.
+TEST(LooksCard, PreviewsStaySquareOnANarrowWindow) {
+  for (const double width : {360.0, 390.0, 1100.0}) {
+    Shown card(looksCard(context(), lookTiles(gameConfig().variants, "sort")), {width, 800});
+    for (const ui::Element* p : ui::findAll(*card.byName("looks"), ui::withName("preview"))) {
+      const ui::Rect r = card.bounds(*p);
+      EXPECT_GT(r.width, 0) << width;
+      EXPECT_DOUBLE_EQ(r.height, r.width) << width;
+    }
+  }
 }
 
 TEST(LooksCard, TwoEqualColumnsThatScrollPastSixtyPerCentOfTheWindow) {

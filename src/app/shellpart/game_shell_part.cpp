@@ -1,7 +1,6 @@
 #include "app/shellpart/game_shell_part.h"
 
 #include <chrono>
-#include <cmath>
 
 #include "app/frame/frame_state.h"
 #include "app/layers/layer_stack.h"
@@ -101,10 +100,10 @@ class ShellPart final : public GameShellPort, public BoardPort {
   bool mapFrame(gfx::Canvas& canvas, double) override {
     followWindow();
     shell_.mapFrame(canvas);
-    // A fling or a drag wants every frame. Otherwise only the current node's pulse moves: the
-    // map redraws it after 66 ms, so one wake-up a little later is enough.
-    const map::MapScroll& scroll = shell_.worldMap().scroll();
-    if (std::abs(scroll.velocity()) > 1 || scroll.dragStart()) return true;
+    // A fling, a drag or a shaking node wants every frame. Otherwise only the current node's
+    // pulse moves: the map redraws it after 66 ms, so one wake-up a little later is enough.
+    const double now = static_cast<double>(context_.clock.now()) / 1000.0;
+    if (shell_.worldMap().moving(now)) return true;
     if (pulseTimer_ == 0) {
       pulseTimer_ = context_.timers.setTimeout(kPulseMs, [this] {
         pulseTimer_ = 0;

@@ -22,6 +22,11 @@ constexpr double kPatchAlpha = 0.35;
 constexpr double kLabelDrop = 62;  // the world's name below the first node of its block
 constexpr double kLabelSize = 18;
 constexpr Color kLabel = Color::rgb(255, 255, 255, 0.85);
+// The names stand on pale skies too: a soft dark shadow, a little below, in three widening
+// strokes that darken toward the letters.
+constexpr Color kLabelShadow = Color::rgb(16, 20, 48, 0.16);
+constexpr double kLabelShadowDrop = 1.5;
+constexpr std::array<double, 3> kLabelShadowWidths = {8, 5, 2};
 
 constexpr Color kPath = Color::rgb(255, 255, 255, 0.55);
 constexpr double kPathWidth = 10;
@@ -119,13 +124,22 @@ void paintScenery(SpritePen& pen, gfx::TextEngine& text, const MapScene& scene, 
   label.paint.fill = kLabel;
   label.align = gfx::TextAlign::Center;
   label.baseline = gfx::TextBaseline::Middle;
+  const auto shadow = [&label](double width) {
+    gfx::TextStyle s = label;
+    s.paint = {kLabelShadow, kLabelShadow, width};
+    return s;
+  };
   for (int n = levels.first; n <= levels.last; ++n) {
     const World& world = worldOf(n, scene.seed, scene.worlds);
     const gfx::Point node{nodeX(n, scene.view.width), nodeY(n, scene.view.height, scene.offset)};
     paintPatch(pen, node, world);
     paintProp(pen, scene, n, node, world);
-    if (n % kLevelsPerWorld == 1)
-      text.draw(pen.canvas(), world.name, {scene.view.width / 2, node.y + kLabelDrop}, label);
+    if (n % kLevelsPerWorld == 1) {
+      const gfx::Point at{scene.view.width / 2, node.y + kLabelDrop};
+      for (const double width : kLabelShadowWidths)
+        text.draw(pen.canvas(), world.name, {at.x, at.y + kLabelShadowDrop}, shadow(width));
+      text.draw(pen.canvas(), world.name, at, label);
+    }
   }
 }
 
@@ -182,7 +196,7 @@ void paintPath(SpritePen& pen, const MapScene& scene, LevelRange levels) {
 void paintNodes(SpritePen& pen, gfx::TextEngine& text, const MapScene& scene, LevelRange levels) {
   for (int n = levels.first; n <= levels.last; ++n) {
     const int stars = std::clamp(scene.starsOf ? scene.starsOf(n) : 0, 0, 3);
-    const double x = nodeX(n, scene.view.width);
+    const double x = nodeX(n, scene.view.width) + (n == scene.shaken ? scene.shakeDx : 0);
     const double y = nodeY(n, scene.view.height, scene.offset);
     const NodeState state = nodeState(n, scene.top);
     if (state == NodeState::current) {  // it pulses: drawn afresh every frame

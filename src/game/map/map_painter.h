@@ -26,7 +26,9 @@ struct MapScene {
   std::span<const World> worlds;  // empty: nothing is drawn
   // The prop picture of a name; empty (left out) while it has not loaded. None: no props.
   std::function<gfx::Picture(std::string_view name)> prop;
-  double time = 0;  // clock seconds, for the current node's pulse
+  double time = 0;     // clock seconds, for the current node's pulse
+  int shaken = 0;      // the level whose node shakes (a tap on a locked node); 0: none
+  double shakeDx = 0;  // how far it stands from its place this frame
 };
 
 // One dot of the dotted path: the middle of a 2 px dash and the direction of its segment.
@@ -40,7 +42,7 @@ struct PathDot {
 
 // Draws the scene over the whole view, in the canvas' logical pixels. Pieces that look the same
 // from frame to frame come from `sprites` when the canvas' transform is a plain scale; the
-// current node, which pulses, and the world names are drawn afresh.
+// current node, which pulses, and the world names (over a soft shadow) are drawn afresh.
 void paintMap(gfx::Canvas& canvas, gfx::TextEngine& text, SpriteCache& sprites,
               const MapScene& scene);
 

@@ -1,10 +1,16 @@
 #include "game/map/world_map.h"
 
+#include <cmath>
 #include <utility>
 
 #include "game/map/map_painter.h"
 
 namespace pellora::map {
+
+double nodeShakeDx(double t) {
+  if (!(t >= 0) || t > kNodeShakeSeconds) return 0;
+  return std::sin(50 * t) * 5 * (1 - t / kNodeShakeSeconds);
+}
 
 WorldMap::WorldMap(MapHost host) : host_(std::move(host)) {}
 
@@ -37,9 +43,16 @@ void WorldMap::pointerUp(double x, double y, double now) {
   if (!level) return;
   if (*level <= highest) {
     if (host_.showStart) host_.showStart(*level);
-  } else if (host_.play) {
-    host_.play("nope");
+  } else {
+    // Nothing opens: the node says so, and why, with a shake and the sound of a refusal.
+    shake_ = NodeShake{*level, now};
+    if (host_.play) host_.play("nope");
   }
+}
+
+bool WorldMap::moving(double now) const {
+  return std::abs(scroll_.velocity()) > kStillVelocity || scroll_.dragStart().has_value() ||
+         (shake_ && now - shake_->since <= kNodeShakeSeconds);
 }
 
 void WorldMap::wheel(double deltaY) {
@@ -48,7 +61,8 @@ void WorldMap::wheel(double deltaY) {
 }
 
 bool WorldMap::frame(gfx::Canvas& canvas, gfx::TextEngine& text, double now) {
-  const std::optional<double> step = scroll_.redrawStep(now);
+  std::optional<double> step = scroll_.redrawStep(now);
+  if (!step && shake_) step = 0.0;  // a shaking node, and the frame after it settles, redraw
   if (!step) return false;
   drawMap(canvas, text, *step, now);
   scroll_.markDrawn(now);
@@ -68,6 +82,11 @@ void WorldMap::drawMap(gfx::Canvas& canvas, gfx::TextEngine& text, double dt, do
       .prop = host_.prop,
       .time = now,
   };
+  if (shake_) {
+    scene.shaken = shake_->level;
+    scene.shakeDx = nodeShakeDx(now - shake_->since);
+    if (now - shake_->since > kNodeShakeSeconds) shake_.reset();  // drawn at rest: done
+  }
   if (host_.progress) {
     const SaveRecord& save = host_.progress();
     scene.starsOf = [&save](int n) { return save.starsOf(n); };

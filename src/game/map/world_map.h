@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -36,6 +37,12 @@ struct MapHost {
   std::function<void(std::string_view)> play;  // a sound effect ("nope")
 };
 
+inline constexpr double kNodeShakeSeconds = 0.3;  // a locked node's shake, as a tube's
+
+// How far a shaken node stands from its place `t` seconds into its shake: a quick wobble of
+// 5 px that dies away.
+[[nodiscard]] double nodeShakeDx(double t);
+
 class WorldMap {
  public:
   explicit WorldMap(MapHost host);
@@ -55,7 +62,7 @@ class WorldMap {
   // ends, and hovering must not scroll the map.
   void pointerMove(double x, double y);
   // Pointer up on the map: ends a drag as a fling, or as a tap that opens the card of the
-  // unlocked level hit or plays "nope" for a locked one.
+  // unlocked level hit, or plays "nope" for a locked one and shakes its node.
   void pointerUp(double x, double y, double now);
   // Wheel on the map, `deltaY` in pixels: positive moves towards level 1.
   void wheel(double deltaY);
@@ -65,6 +72,15 @@ class WorldMap {
   bool frame(gfx::Canvas& canvas, gfx::TextEngine& text, double now);
   // Advances the fling by dt seconds and draws one frame; `now` drives the current node's pulse.
   void drawMap(gfx::Canvas& canvas, gfx::TextEngine& text, double dt, double now);
+
+  // Whether the map wants every frame at `now`: it flings, is dragged or a node shakes.
+  [[nodiscard]] bool moving(double now) const;
+  // The locked node shaken by the last tap on it, and how far it stands from its place.
+  struct NodeShake {
+    int level = 0;
+    double since = 0;  // clock seconds when the tap came
+  };
+  [[nodiscard]] const std::optional<NodeShake>& shake() const { return shake_; }
 
   [[nodiscard]] const MapScroll& scroll() const { return scroll_; }
   [[nodiscard]] double offset() const { return scroll_.offset(); }
@@ -76,6 +92,7 @@ class WorldMap {
   MapHost host_;
   MapView view_;
   MapScroll scroll_;
+  std::optional<NodeShake> shake_;
   SpriteCache sprites_;
 };
 

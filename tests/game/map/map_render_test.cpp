@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,8 +188,23 @@ TEST_F(MapRender, TheWorldsNameStandsUnderTheFirstLevelOfEveryBlock) {
     EXPECT_NEAR(box->center().x, 550, 2) << c.name;
     EXPECT_NEAR(box->center().y, y, 4) << c.name;
     EXPECT_GT(box->width, 80) << c.name;
-    EXPECT_LT(box->width, 160) << c.name;
-    EXPECT_LT(box->height, 24) << c.name;
+    EXPECT_LT(box->width, 170) << c.name;  // the letters and their shadow's few pixels
+    EXPECT_LT(box->height, 32) << c.name;
+    // The letters stay white at 0.85 and stand on a soft dark shadow, which readable names on
+    // the pale skies need: around them the sky is darkened.
+    int darker = 0, lightest = 0, darkest = 3 * 255;
+    for (int y = int(box->y); y < int(box->bottom()); ++y)
+      for (int x = int(box->x); x < int(box->right()); ++x) {
+        const Color a = named.pixelAt(x, y), b = bare.pixelAt(x, y);
+        const int sum = a.r + a.g + a.b;
+        if (sum - (b.r + b.g + b.b) <= -15) ++darker;
+        lightest = std::max(lightest, sum);
+        darkest = std::min(darkest, sum);
+      }
+    EXPECT_GE(darker, 200) << c.name;
+    // Even on the palest sky the letters stand out from their shadow.
+    EXPECT_GE(lightest - darkest, 3 * 60) << c.name;
+    EXPECT_GE(lightest, 3 * 200) << c.name;
   }
 }
 
@@ -214,6 +230,46 @@ TEST_F(MapRender, FramesDrawOnlyByTheRedrawRuleAndCarryTheFling) {
   }
   // One second of a decay to 4 %: 800 (1 - 0.04) / ln 25 = 239 px; steps of 16 ms add a few.
   EXPECT_NEAR(map.offset() - start, 244, 8);
+}
+
+// A tap on a locked node shakes it for 0.3 s: the map draws every frame meanwhile, only that
+// node moves, and it comes back to its place.
+TEST_F(MapRender, ALockedNodeShakesWhenTapped) {
+  save_.top = 30;
+  std::vector<std::string> sounds;
+  const auto makeMap = [&] {
+    MapHost host;
+    host.progress = [this]() -> const SaveRecord& { return save_; };
+    host.play = [&sounds](std::string_view name) { sounds.emplace_back(name); };
+    auto map = std::make_unique<WorldMap>(std::move(host));
+    map->setView(kView);
+    map->focusLevel(30);
+    return map;
+  };
+  auto still = makeMap(), tapped = makeMap();
+  gfx::Canvas rest = gfx::Canvas::image(1100, 800), shaken = gfx::Canvas::image(1100, 800);
+  const double x = nodeX(31, 1100), y = nodeY(31, 800, tapped->offset());
+  tapped->pointerDown(x, y, 20.01);
+  tapped->pointerUp(x, y, 20.02);
+  EXPECT_EQ(sounds, std::vector<std::string>{"nope"});
+  ASSERT_TRUE(tapped->shake().has_value());
+  EXPECT_EQ(tapped->shake()->level, 31);
+  EXPECT_TRUE(tapped->moving(20.1));
+
+  ASSERT_TRUE(still->frame(rest, *text_, 20.05));
+  ASSERT_TRUE(tapped->frame(shaken, *text_, 20.05));  // 30 ms in: about 5 px to the right
+  shaken.writePng("map-renders/locked-node-shaking.png");
+  const auto box = differingBox(rest, shaken);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_NEAR(box->center().x, x + 2, 6);
+  EXPECT_NEAR(box->center().y, y, 14);  // the node, its shadow and its number
+  EXPECT_LT(box->width, 2 * 26 + 20);
+
+  EXPECT_FALSE(tapped->moving(20.33));
+  ASSERT_TRUE(still->frame(rest, *text_, 20.4));
+  ASSERT_TRUE(tapped->frame(shaken, *text_, 20.4));  // back at its place, and done
+  EXPECT_FALSE(tapped->shake().has_value());
+  EXPECT_FALSE(differingBox(rest, shaken).has_value());
 }
 
 TEST_F(MapRender, PropsStandInTheirBoxesAndMissingOnesAreLeftOut) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,29 @@ TEST(WorldMapTaps, OpenUnlockedLevelsAndRefuseLockedOnes) {
     EXPECT_EQ(fresh.cards, c.cards) << "level " << c.level << " top " << c.top;
     EXPECT_EQ(fresh.sounds, c.sounds) << "level " << c.level << " top " << c.top;
   }
+}
+
+TEST(NodeShake, AQuickWobbleThatDiesAway) {
+  EXPECT_DOUBLE_EQ(nodeShakeDx(0), 0);
+  EXPECT_NEAR(nodeShakeDx(0.03), std::sin(1.5) * 5 * 0.9, 1e-12);
+  EXPECT_NEAR(nodeShakeDx(0.15), std::sin(7.5) * 5 * 0.5, 1e-12);
+  EXPECT_DOUBLE_EQ(nodeShakeDx(0.31), 0);
+  EXPECT_DOUBLE_EQ(nodeShakeDx(-1), 0);
+}
+
+TEST_F(MapFixture, OnlyATapOnALockedNodeShakesIt) {
+  setTop(12);
+  tapLevel(12);
+  tapLevel(11);
+  EXPECT_FALSE(map.shake().has_value());
+  tapLevel(14, 10, -5);
+  ASSERT_TRUE(map.shake().has_value());
+  EXPECT_EQ(map.shake()->level, 14);
+  EXPECT_DOUBLE_EQ(map.shake()->since, 1.2);
+  EXPECT_TRUE(map.moving(1.3));
+  EXPECT_TRUE(map.moving(1.49));
+  EXPECT_FALSE(map.moving(1.51));
+  EXPECT_EQ(shell.sounds, std::vector<std::string>{"nope"});
 }
 
 TEST_F(MapFixture, EveryPressUnlocksTheSoundEvenUnderACard) {

@@ -154,7 +154,8 @@ void BoardController::frame(gfx::Canvas& canvas, double dt) {
   const gfx::Picture scene = host_.scene ? host_.scene() : gfx::Picture{};
   painter_->paintBackground(canvas, size_.W, size_.H, host_.bg, scene);
 
-  painter_->paintTubes(canvas, {places_.tw, places_.th, host_.colors, balls_, imgs_}, tubeDraws());
+  painter_->paintTubes(canvas, {places_.tw, places_.th, host_.colors, balls_, imgs_, host_.marks},
+                       tubeDraws());
 
   advancePour(dt);
   if (shake_) {

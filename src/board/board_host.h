@@ -30,6 +30,7 @@ struct BoardHost {
   std::array<gfx::Color, 2> bg{};  // background gradient, top and bottom
   // The look's backdrop as it stands now: empty until (or unless) it has loaded.
   std::function<gfx::Picture()> scene;
+  bool marks = false;  // the player's colour marks switch: a symbol on every liquid unit
 };
 
 // Runs `fn` once, `ms` milliseconds from now, on the interface thread. The app adapts its timer

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/unit_marks.h"
+
 namespace pellora {
 namespace {
 
@@ -37,7 +39,9 @@ void paintLiquid(gfx::Canvas& canvas, const TubeLook& look, Colour colour, doubl
       {-w / 2, 0}, {w / 2, 0},
       {{0, shade(base, -0.2)}, {0.35, shade(base, 0.15)}, {1, shade(base, -0.3)}});
   canvas.fillRect({-w / 2, bandTop, w, c + 1}, band);
-  if (topmost) canvas.fillRect({-w / 2, bandTop, w, std::max(2.0, 0.08 * c)}, shade(base, 0.35));
+  const double surface = std::max(2.0, 0.08 * c);
+  if (topmost) canvas.fillRect({-w / 2, bandTop, w, surface}, shade(base, 0.35));
+  if (look.marks) paintUnitMark(canvas, colour, {0, bandTop + c / 2 + 0.5}, markSide(w, c));
 }
 
 }  // namespace
@@ -54,6 +58,10 @@ gfx::StrokeStyle lineOf(double width) {
   gfx::StrokeStyle style;
   style.width = width;
   return style;
+}
+
+double markSide(double w, double c) {
+  return std::max(0.0, std::min(0.46 * w, 0.58 * c));
 }
 
 double unitHeight(double tw, double th) {

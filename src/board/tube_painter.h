@@ -23,7 +23,11 @@ struct TubeLook {
   std::span<const gfx::Color> palette;
   bool balls = false;
   std::span<const gfx::Picture> imgs;  // balls look: one picture per colour; empty: circles
+  bool marks = false;                  // liquid units carry their colour's symbol (balls need none)
 };
+
+// The side of the square a unit's colour mark fits in, for tubes w wide with units c high.
+[[nodiscard]] double markSide(double w, double c);
 
 // A plain solid stroke of a width.
 [[nodiscard]] gfx::StrokeStyle lineOf(double width);

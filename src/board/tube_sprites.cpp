@@ -34,8 +34,8 @@ void TubeSprites::paint(gfx::Canvas& canvas, const TubeLook& look, gfx::Point at
     paintTube(canvas, look, at, 0, units, golden);
     return;
   }
-  const Shared shared{look.tw,          look.th,   m.a, m.d, look.palette.data(),
-                      look.imgs.data(), look.balls};
+  const Shared shared{look.tw,          look.th,    m.a,       m.d, look.palette.data(),
+                      look.imgs.data(), look.balls, look.marks};
   if (!(shared == shared_)) {
     sprites_.clear();
     shared_ = shared;

@@ -3,9 +3,9 @@
 //
 // A tube at rest looks the same frame after frame, and painting its glass, gradient bands and
 // outline is most of a frame's cost. A sprite is keyed on everything that shapes its pixels:
-// the units, the gold mark, the tube size, the canvas scale and where the tube's bottom centre
-// falls within a surface pixel, so a copied sprite shows what painting afresh would (up to the
-// rounding of one colour step where layers blend).
+// the units, the gold mark, the tube size, the colour marks, the canvas scale and where the
+// tube's bottom centre falls within a surface pixel, so a copied sprite shows what painting
+// afresh would (up to the rounding of one colour step where layers blend).
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,7 @@ class TubeSprites {
     const gfx::Color* palette = nullptr;
     const gfx::Picture* imgs = nullptr;
     bool balls = false;
+    bool marks = false;
     bool operator==(const Shared&) const = default;
   };
 

@@ -123,7 +123,8 @@ SaveRecord SaveRecord::load(std::optional<std::string_view> stored,
   if (auto it = doc.find("settings"); it != doc.end() && it->is_object()) {
     takeBool(*it, "sound", record.settings.sound);
     takeBool(*it, "music", record.settings.music);
-    record.settings.extra = carried(*it, {"sound", "music"});
+    takeBool(*it, "marks", record.settings.marks);
+    record.settings.extra = carried(*it, {"sound", "music", "marks"});
   }
   takeInt(doc, "games", record.games);
   record.extra_ =
@@ -150,6 +151,7 @@ std::string SaveRecord::serialize() const {
   append(dailyJson, daily.extra);
   out["daily"] = std::move(dailyJson);
   ordered_json settingsJson{{"sound", settings.sound}, {"music", settings.music}};
+  if (settings.marks) settingsJson["marks"] = true;
   append(settingsJson, settings.extra);
   out["settings"] = std::move(settingsJson);
   out["games"] = games;

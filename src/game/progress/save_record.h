@@ -35,6 +35,9 @@ struct DailyRecord {
 struct Settings {
   bool sound = true;
   bool music = true;
+  // Colour marks on the liquid units: a field of this program's own, off unless stored on,
+  // and written only while on, so a record of a player who never used it keeps its two fields.
+  bool marks = false;
   nlohmann::ordered_json extra = nlohmann::ordered_json::object();
 };
 

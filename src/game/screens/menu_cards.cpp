@@ -67,12 +67,14 @@ std::string_view gameVersion() {
 }
 
 SettingsCardModel settingsCardModel(const GameConfig& config, const Settings& settings) {
-  return {std::string(config.title), std::string(gameVersion()), settings.sound, settings.music};
+  return {std::string(config.title), std::string(gameVersion()), settings.sound, settings.music,
+          settings.marks};
 }
 
 Element settingsCard(const ScreenContext& ctx, const SettingsCardModel& m) {
   Element switches =
-      column(switchRow("Sound effects", "sound", m.sound), switchRow("Music", "music", m.music))
+      column(switchRow("Sound effects", "sound", m.sound), switchRow("Music", "music", m.music),
+             switchRow("Colour marks", "marks", m.marks))
           .gap(10)
           .alignSelf(Align::Stretch)
           .name("switches");

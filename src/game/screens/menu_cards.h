@@ -22,6 +22,7 @@ struct SettingsCardModel {
   std::string version;  // "0.3.2"
   bool sound = true;
   bool music = true;
+  bool marks = false;  // colour marks on the units
   bool operator==(const SettingsCardModel&) const = default;
 };
 
@@ -32,8 +33,9 @@ struct SettingsCardModel {
 [[nodiscard]] SettingsCardModel settingsCardModel(const GameConfig& config,
                                                   const Settings& settings);
 
-// "Settings": the "Sound effects" and "Music" switches (toggle sound / music), the version
-// line, "How to play" (how) and "Close" (close).
+// "Settings": the "Sound effects" and "Music" switches (toggle sound / music), below them our
+// own "Colour marks" switch (toggle marks), the version line, "How to play" (how) and "Close"
+// (close).
 [[nodiscard]] ui::Element settingsCard(const ScreenContext& ctx, const SettingsCardModel& model);
 
 // "How to play": one left-aligned paragraph per line, and "Close".

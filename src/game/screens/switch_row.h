@@ -13,7 +13,7 @@ namespace pellora::game::screens {
 // "on" or "off".
 [[nodiscard]] ui::Element settingSwitch(const std::string& key, bool on);
 
-// The row for setting `key` ("sound", "music"): action `toggle` with the key, accessible
+// The row for setting `key` ("sound", "music", "marks"): action `toggle` with the key, accessible
 // name `label`.
 [[nodiscard]] ui::Element switchRow(std::string label, const std::string& key, bool on);
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kSoundKey = "sound";
 constexpr std::string_view kMusicKey = "music";
+constexpr std::string_view kMarksKey = "marks";
 
 map::MapHost mapHost(GameShell& shell, const ShellEnv& env) {
   map::MapHost host;
@@ -160,6 +161,7 @@ void GameShell::dispatch(const ui::Action& action) {
   } else if (name == "toggle") {
     if (arg == kSoundKey) record_.settings.sound = !record_.settings.sound;
     if (arg == kMusicKey) record_.settings.music = !record_.settings.music;
+    if (arg == kMarksKey) record_.settings.marks = !record_.settings.marks;
     writeRecord();
     env_.sound.setSound(record_.settings.sound);
     env_.sound.setMusic(record_.settings.music);
@@ -203,6 +205,7 @@ void GameShell::start(int level, bool daily) {
   host.changed = [this] { onChanged(); };
   host.sound = [&sound = env_.sound](std::string_view name, double arg) { sound.play(name, arg); };
   host.art = env_.art;
+  host.marks = record_.settings.marks;
   host.scene = [picture = env_.picture, id = std::string(env_.look.id)] {
     return picture("art/" + id + "/scene.webp");
   };

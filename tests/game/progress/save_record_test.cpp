@@ -107,6 +107,25 @@ TEST(SaveRecord, ANewBestScoreReplacesAnUnreadableEntryOfItsLevel) {
   EXPECT_EQ(nlohmann::ordered_json::parse(r.serialize())["best"].dump(), R"({"7":2100,"a":1})");
 }
 
+// The colour marks switch is a settings field of our own: off by default and written only
+// while on, so a record that never turned it on keeps exactly its two switches.
+TEST(SaveRecord, ColourMarksAreStoredInTheSettingsOnlyWhileOn) {
+  EXPECT_FALSE(load(std::nullopt).settings.marks);
+  SaveRecord r = load(R"({"settings":{"music":false,"volume":3}})");
+  EXPECT_FALSE(r.settings.marks);
+  r.settings.marks = true;
+  const std::string on = r.serialize();
+  EXPECT_NE(on.find(R"("settings":{"sound":true,"music":false,"marks":true,"volume":3})"),
+            std::string::npos)
+      << on;
+  SaveRecord back = load(on);
+  EXPECT_TRUE(back.settings.marks);
+  back.settings.marks = false;
+  EXPECT_NE(back.serialize().find(R"("settings":{"sound":true,"music":false,"volume":3})"),
+            std::string::npos);
+  EXPECT_FALSE(load(R"({"settings":{"marks":"yes"}})").settings.marks);  // not a switch
+}
+
 TEST(SaveRecord, StarsOfAndTotal) {
   const SaveRecord r = load(R"({"stars":"3120"})");
   struct Case {

@@ -37,19 +37,20 @@ TEST(PauseCard, KeepPlayingStartAgainBackToMap) {
   }
 }
 
-TEST(SettingsCard, ShowsBothSwitchesTheVersionLineAndItsButtons) {
+TEST(SettingsCard, ShowsTheSwitchesTheVersionLineAndItsButtons) {
   struct Case {
-    bool sound, music;
+    bool sound, music, marks;
   };
-  for (const Case c :
-       {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
-    Shown card(settingsCard(context(), {"pellora", "0.3.2", c.sound, c.music}));
+  for (const Case c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, false},
+                       Case{false, false, true}}) {
+    Shown card(settingsCard(context(), {"pellora", "0.3.2", c.sound, c.music, c.marks}));
+    // Our own colour marks switch comes below the two sound switches.
     EXPECT_EQ(card.texts(),
-              (std::vector<std::string>{"Settings", "Sound effects", "Music",
+              (std::vector<std::string>{"Settings", "Sound effects", "Music", "Colour marks",
                                         "pellora v0.3.2 · progress saved on this device",
                                         "How to play", "Close"}));
-    const std::pair<const char*, bool> switches[] = {{"switch-sound", c.sound},
-                                                     {"switch-music", c.music}};
+    const std::pair<const char*, bool> switches[] = {
+        {"switch-sound", c.sound}, {"switch-music", c.music}, {"switch-marks", c.marks}};
     for (const auto& [name, on] : switches) {
       const ui::Element* s = card.byName(name);
       ASSERT_NE(s, nullptr);
@@ -63,6 +64,7 @@ TEST(SettingsCard, ShowsBothSwitchesTheVersionLineAndItsButtons) {
     }
     expectPresses(card, {{"Sound effects", {"toggle", "sound"}},
                          {"Music", {"toggle", "music"}},
+                         {"Colour marks", {"toggle", "marks"}},
                          {"How to play", {"how", ""}},
                          {"Close", {"close", ""}}});
   }
@@ -97,7 +99,9 @@ TEST(SettingsCardModel, ComesFromTheConfigurationAndTheRecord) {
   Settings settings;
   settings.sound = false;
   EXPECT_EQ(settingsCardModel(gameConfig(), settings),
-            (SettingsCardModel{"pellora", "0.3.2", false, true}));
+            (SettingsCardModel{"pellora", "0.3.2", false, true, false}));
+  settings.marks = true;
+  EXPECT_TRUE(settingsCardModel(gameConfig(), settings).marks);
   EXPECT_EQ(gameVersion(), "0.3.2");
 }
 

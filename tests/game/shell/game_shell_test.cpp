@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "assets/asset_store.h"
 #include "support/shortest_solution.h"
 #include "ui/query.h"
@@ -380,6 +382,39 @@ TEST_F(GameShellFlow, SettingsSwitchesWriteTheRecordAndSetTheSound) {
   EXPECT_FALSE(sound.effects);
   ASSERT_TRUE(press("how"));
   EXPECT_NE(cardText().find("Tap a tube, then tap another tube to pour."), std::string::npos);
+}
+
+TEST_F(GameShellFlow, TheColourMarksSwitchIsStoredAndMarksTheNextBoard) {
+  ASSERT_TRUE(press("settings"));
+  ASSERT_TRUE(press("toggle", "marks"));
+  EXPECT_TRUE(shell->record().settings.marks);
+  EXPECT_TRUE(sound.music);  // the sound switches are left alone
+  EXPECT_TRUE(sound.effects);
+  EXPECT_NE(cardText().find("Colour marks"), std::string::npos);
+  EXPECT_TRUE(SaveRecord::load(store.get("pellora.save.v1"), boosters()).settings.marks);
+  ASSERT_TRUE(press("close"));
+  startLevel(1);
+  ASSERT_NE(shell->board(), nullptr);
+  const auto drawn = [this] {
+    // A liquid unit's band centre, beside the glint: white where a mark is drawn.
+    shell->boardFrame(canvas, 0);
+    const BoardController& b = *shell->board();
+    const double c = unitHeight(b.places().tw, b.places().th);
+    const gfx::Point rest = b.places().pos[0];
+    return canvas.pixelAt(static_cast<int>(rest.x), static_cast<int>(rest.y - 3 - 0.5 * c));
+  };
+  const gfx::Color marked = drawn();
+  EXPECT_GE(std::min({marked.r, marked.g, marked.b}), 225) << marked.toHex();
+
+  ASSERT_TRUE(press("pause"));
+  ASSERT_TRUE(press("map"));
+  ASSERT_TRUE(press("settings"));
+  ASSERT_TRUE(press("toggle", "marks"));
+  EXPECT_FALSE(SaveRecord::load(store.get("pellora.save.v1"), boosters()).settings.marks);
+  ASSERT_TRUE(press("close"));
+  startLevel(1);
+  const gfx::Color plain = drawn();
+  EXPECT_LT(std::min({plain.r, plain.g, plain.b}), 225) << plain.toHex();
 }
 
 TEST_F(GameShellFlow, ChoosingALookStoresItAndReloads) {

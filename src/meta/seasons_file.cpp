@@ -75,6 +75,15 @@ std::optional<std::string> optionalText(const json& object, const char* key) {
   return it->get<std::string>();
 }
 
+// Whether a field counts as given: null, false, 0 and "" are taken as left out.
+bool given(const json& value) {
+  if (value.is_null()) return false;
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number()) return value.get<double>() != 0;
+  if (value.is_string()) return !value.get_ref<const std::string&>().empty();
+  return true;
+}
+
 std::vector<DateRange> dateRanges(const json& dates) {
   std::vector<DateRange> ranges;
   if (!dates.is_array()) return ranges;
@@ -91,7 +100,7 @@ Season readSeason(const json& s) {
   season.kind = textField(s, "kind");
   season.from = optionalText(s, "from");
   season.to = optionalText(s, "to");
-  if (const auto dates = s.find("dates"); dates != s.end() && !dates->is_null())
+  if (const auto dates = s.find("dates"); dates != s.end() && given(*dates))
     season.dates = dateRanges(*dates);
   season.motif = textField(s, "motif");
   season.particles = textField(s, "particles");

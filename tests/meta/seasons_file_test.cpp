@@ -130,6 +130,19 @@ TEST(SeasonsFileReading, KeepsSeasonsThatLackUncheckedFields) {
   EXPECT_TRUE(s.dates->empty());
 }
 
+TEST(SeasonsFileReading, DatesLeftEmptyFallBackToTheYearlyWindow) {
+  for (const char* dates : {"null", "false", "0", "\"\""}) {
+    const auto file = parseSeasonsFile(fileWith(
+        std::string(R"({"id": "ab", "name": "W", "from": "01-01", "to": "01-31", "dates": )") +
+        dates + R"(, "palette": {"base": "#000000"}})"));
+    ASSERT_TRUE(file.has_value()) << dates;
+    EXPECT_FALSE(file->seasons[0].dates.has_value()) << dates;
+  }
+  const auto listed = parseSeasonsFile(
+      fileWith(R"({"id": "ab", "name": "W", "dates": [], "palette": {"base": "#000000"}})"));
+  EXPECT_TRUE(listed->seasons[0].dates.has_value()) << "an empty list is given: no window";
+}
+
 std::string editionOf(const std::string& updated) {
   return R"({"v": 1, "updated": ")" + updated +
          R"(", "seasons": [{"id": "only", "name": "Only", "palette": {"base": "#010203"}}]})";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +55,46 @@ TEST(Tiles, DrawSixFaintMotifsInTheLightColour) {
   EXPECT_TRUE(near(tile.pixelAt(11, 83),
                    gradientAt(kWinter, 11, 83, 100).mixed(paletteColor(kWinter.light), 0.18)));
   EXPECT_TRUE(near(tile.pixelAt(30, 70), gradientAt(kWinter, 30, 70, 100))) << "between them";
+}
+
+// The tile as the plain steps draw it: the canvas' own gradient, the faint motifs one by one.
+Canvas plainTile(double ratio, const Palette& p, std::string_view motif) {
+  Canvas c = Canvas::image(int(96 * ratio), int(96 * ratio));
+  c.scale(ratio, ratio);
+  c.beginPath();
+  c.roundRect({0, 0, 96, 96}, 0.16 * 96);
+  c.fill(gfx::Gradient::linear({0, 0}, {96, 96},
+                               {{0, paletteColor(p.base)}, {1, paletteColor(p.deep)}}));
+  c.setGlobalAlpha(0.18);
+  for (int k = 0; k < 6; ++k)
+    drawMotif(c, motif, ((37 * k) % 100) / 100.0 * 96, ((61 * k) % 100) / 100.0 * 96, 0.12 * 96,
+              paletteColor(p.light), paletteColor(p.light));
+  c.setGlobalAlpha(1);
+  drawMotif(c, motif, 48, 48, 0.3 * 96, paletteColor(p.light), paletteColor(p.accent));
+  return c;
+}
+
+TEST(Tiles, LookAsIfEveryStepWereDrawnPlainly) {
+  for (const Season& s : builtinSeasonsFile().seasons)
+    for (double ratio : {1.0, 2.0}) {
+      Canvas tile = paintTile(96, 96, ratio, s.palette, s.motif, "season");
+      Canvas plain = plainTile(ratio, s.palette, s.motif);
+      long long total = 0;
+      int worst = 0;
+      for (int y = 0; y < tile.pixelHeight(); ++y)
+        for (int x = 0; x < tile.pixelWidth(); ++x) {
+          const Color a = tile.pixelAt(x, y), b = plain.pixelAt(x, y);
+          if (a.a < 0.5 && b.a < 0.5) continue;  // the faint corner motif outside the square
+          const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+          total += d;
+          worst = std::max(worst, d);
+        }
+      const double mean = double(total) / (tile.pixelWidth() * tile.pixelHeight());
+      // Within a level on average; the faint copies land on sub-pixel places by resampling,
+      // which may move a thin faint line's edge by part of its own faint contrast (0.18 × 255).
+      EXPECT_LT(mean, 1.0) << s.id << " at ratio " << ratio;
+      EXPECT_LE(worst, 40) << s.id << " at ratio " << ratio;
+    }
 }
 
 TEST(Tiles, OnlyDeluxeTilesHaveTheGoldFrame) {

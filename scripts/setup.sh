@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs everything pellora needs to build, test and run on Debian 12.
 # Safe to run again: apt-get skips what is present, npm ci reuses the lock file.
+#
+#   scripts/setup.sh            # the Linux build, its tests and the package checks
+#   scripts/setup.sh windows    # also the Windows cross build and wine (scripts/windows.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +15,10 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev
   libcpp-httplib-dev libssl-dev openssl zlib1g-dev
   xvfb xdotool imagemagick x11-utils libx11-dev
+  dpkg-dev desktop-file-utils appstream
 )
+# The Windows cross build of the standard-library parts and wine to run its tests.
+if [ "${1:-}" = windows ]; then packages+=(mingw-w64 wine64 googletest); fi
 # Node.js may come from elsewhere (its own package conflicts with Debian's npm): only add it when absent.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 

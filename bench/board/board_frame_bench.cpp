@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/config/game_config.h"
 #include "assets/asset_store.h"
 #include "board/board_controller.h"
+#include "config/game_config.h"
 #include "gfx/picture_cache.h"
 #include "gfx/text.h"
 

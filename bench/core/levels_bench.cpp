@@ -2,7 +2,7 @@
 // bulk rate and the worst single level matter.
 #include <benchmark/benchmark.h>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 #include "core/level_generator.h"
 #include "core/solver.h"
 

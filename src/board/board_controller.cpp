@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "board/board_painter.h"
-#include "board/digit_grouping.h"
 #include "board/tube_painter.h"
+#include "config/digit_grouping.h"
 
 namespace pellora {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 #include "gfx/color.h"
 #include "gfx/picture.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config/game_config.h"
 #include "assets/asset_store.h"
+#include "config/game_config.h"
 #include "picture_probe.h"
 
 namespace pellora {

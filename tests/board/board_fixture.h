@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/game_config.h"
 #include "board/board_controller.h"
 #include "board/board_host.h"
+#include "config/game_config.h"
 #include "core/level.h"
 #include "gfx/canvas.h"
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/game_config.h"
 #include "board/board_controller.h"
 #include "board_fixture.h"
+#include "config/game_config.h"
 #include "core/level_generator.h"
 
 namespace pellora {

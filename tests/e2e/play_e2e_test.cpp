@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/config/game_config.h"
 #include "board/tube_layout.h"
+#include "config/game_config.h"
 #include "game/progress/progression.h"
 #include "support/shortest_solution.h"
 #include "x_session.h"

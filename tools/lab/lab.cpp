@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 #include "core/daily_level.h"
 #include "core/day_key.h"
 #include "core/level_generator.h"

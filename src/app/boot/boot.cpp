@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "app/config/game_config.h"
 #include "app/frame/frame_math.h"
 #include "app/layers/drawing_surface.h"
 #include "app/layers/layer_stack.h"
-#include "app/product/product.h"
 #include "app/splash/splash_layer.h"
+#include "config/game_config.h"
+#include "config/product.h"
 
 namespace pellora::app {
 
@@ -133,7 +133,7 @@ void Boot::start() {
 
   // 5. The daily usage ping decides by itself whether to send anything.
   run.ping = make<UsagePingPort, NoUsagePing>(parts_.ping, run.context);
-  run.ping->run(kGameId);
+  run.ping->run(product::kGameId);
 }
 
 void Boot::resizeHandler() {

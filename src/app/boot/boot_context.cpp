@@ -1,6 +1,6 @@
 #include "app/boot/boot_context.h"
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 
 namespace pellora::app {
 

@@ -1,7 +1,7 @@
 #include "app/boot/hub_start.h"
 
-#include "app/config/game_config.h"
-#include "app/product/product.h"
+#include "config/game_config.h"
+#include "config/product.h"
 
 namespace pellora::app {
 
@@ -28,7 +28,7 @@ HubStartRecord makeHubStartRecord(const Look& look, BoardLook& boardLook,
   HubStartRecord record;
   record.game = std::string(gameConfig().game);
   record.title = std::string(gameConfig().title);
-  record.version = std::string(kVersion);
+  record.version = std::string(product::kVersion);
   record.slots = {{"board", "Boards", "board"}, {"sparkle", "Sparkles", "sparkle"}};
   record.apply = [&boardLook, &look](std::string_view slot,
                                      const std::optional<ItemColours>& item) {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/product/product.h"
+#include "config/product.h"
 
 namespace pellora::app {
 
@@ -13,15 +13,15 @@ std::string environmentSetting(const char* name, const char* fallback) {
 
 AppContext makeAppContext(SettingReader setting) {
   AppContext context;
-  context.productName = std::string(kProductName);
-  context.version = std::string(kVersion);
-  context.description = std::string(kDescription);
+  context.productName = std::string(product::kProductName);
+  context.version = std::string(product::kVersion);
+  context.description = std::string(product::kDescription);
   context.authors = "brenvo";
   context.identifier = "com.brenvo.pellora";
   context.serviceOrigin = setting("PELLORA_SERVICE_URL", "https://play.brenvo.com");
   context.siteOrigin = setting("PELLORA_SITE_URL", "https://brenvo.com");
-  context.updates.endpoint = context.serviceOrigin + "/updates/" + std::string(kGameId) + "/" +
-                             std::string(kPlatformTag) + ".json";
+  context.updates.endpoint = context.serviceOrigin + "/updates/" + std::string(product::kGameId) +
+                             "/" + std::string(product::kPlatformTag) + ".json";
   context.updates.publicKey = setting("PELLORA_UPDATE_KEY", "");
   return context;
 }

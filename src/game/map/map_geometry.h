@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 
 namespace pellora::map {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 #include "game/map/map_geometry.h"
 #include "game/map/map_sprites.h"
 #include "gfx/canvas.h"

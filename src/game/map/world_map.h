@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 #include "game/map/map_geometry.h"
 #include "game/map/map_scroll.h"
 #include "game/map/map_sprites.h"

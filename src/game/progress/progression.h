@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 #include "core/level.h"
 #include "game/progress/save_record.h"
 

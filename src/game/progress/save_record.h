@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 
 namespace pellora {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 #include "core/level.h"
 #include "game/screens/screen_context.h"
 #include "ui/element.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/product/product.h"
+#include "config/product.h"
 #include "game/screens/actions.h"
 #include "game/screens/buttons.h"
 #include "game/screens/card_frame.h"
@@ -63,7 +63,7 @@ Element pauseCard(const ScreenContext& ctx, bool daily) {
 }
 
 std::string_view gameVersion() {
-  return app::kVersion;
+  return product::kVersion;
 }
 
 SettingsCardModel settingsCardModel(const GameConfig& config, const Settings& settings) {

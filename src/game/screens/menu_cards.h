@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 #include "game/progress/save_record.h"
 #include "game/screens/screen_context.h"
 #include "ui/element.h"

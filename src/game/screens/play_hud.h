@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 #include "core/level.h"
 #include "game/progress/save_record.h"
 #include "game/screens/buttons.h"

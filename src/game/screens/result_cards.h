@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 #include "core/level.h"
 #include "game/progress/progression.h"
 #include "game/screens/screen_context.h"

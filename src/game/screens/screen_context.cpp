@@ -1,6 +1,6 @@
 #include "game/screens/screen_context.h"
 
-#include "board/digit_grouping.h"
+#include "config/digit_grouping.h"
 
 namespace pellora::game::screens {
 

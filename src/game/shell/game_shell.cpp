@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "board/digit_grouping.h"
+#include "config/digit_grouping.h"
 #include "core/saturating.h"
 #include "game/shell/shell_screens.h"
 

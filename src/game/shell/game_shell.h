@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config/game_config.h"
 #include "board/board_controller.h"
+#include "config/game_config.h"
 #include "core/level.h"
 #include "game/audio/sound.h"
 #include "game/map/world_map.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/boot/ports.h"
-#include "app/config/game_config.h"
 #include "app/headless/headless_game.h"
 #include "app/layers/layer.h"
 #include "app/layers/layer_stack.h"
+#include "config/game_config.h"
 
 namespace pellora::app::testing {
 

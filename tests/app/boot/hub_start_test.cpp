@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 
 namespace pellora::app {
 namespace {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/product/product.h"
+#include "config/product.h"
 
 namespace {
 
@@ -115,9 +115,9 @@ TEST_F(WindowsProgram, VersionBlockNamesTheProductAndItsVersion) {
       return std::wstring(L"<missing>");
     return std::wstring(value);
   };
-  const std::wstring version = widen(pellora::app::kVersion);
+  const std::wstring version = widen(pellora::product::kVersion);
   EXPECT_EQ(version, L"0.3.2");
-  EXPECT_EQ(text(L"ProductName"), widen(pellora::app::kProductName));
+  EXPECT_EQ(text(L"ProductName"), widen(pellora::product::kProductName));
   EXPECT_EQ(text(L"FileDescription"), L"pellora");
   EXPECT_EQ(text(L"FileVersion"), version);
   EXPECT_EQ(text(L"ProductVersion"), version);

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace pellora::app {
+namespace pellora::product {
 
 inline constexpr std::string_view kProductName = "pellora";
 inline constexpr std::string_view kVersion = "0.3.2";
@@ -15,4 +15,4 @@ inline constexpr std::string_view kGameId = "pellora";
 // builds give the same tag: they stand in for the Windows program.
 inline constexpr std::string_view kPlatformTag = "windows";
 
-}  // namespace pellora::app
+}  // namespace pellora::product

@@ -1,4 +1,4 @@
-#include "board/digit_grouping.h"
+#include "config/digit_grouping.h"
 
 #include <locale>
 #include <stdexcept>

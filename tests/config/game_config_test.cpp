@@ -1,4 +1,4 @@
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/config/game_config.h"
+#include "config/game_config.h"
 
 namespace pellora {
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace pellora {
 namespace {
@@ -46,21 +47,48 @@ void takeBool(const ordered_json& object, const char* field, bool& into) {
   if (auto it = object.find(field); it != object.end() && it->is_boolean()) into = it->get<bool>();
 }
 
+std::string jsonText(const ordered_json& value) {
+  return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
 // The fields of `object` not named in `known`, in their order.
-ordered_json carried(const ordered_json& object, std::initializer_list<std::string_view> known) {
-  ordered_json out = ordered_json::object();
+CarriedFields carried(const ordered_json& object, std::initializer_list<std::string_view> known) {
+  CarriedFields out;
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool named = false;
     for (std::string_view k : known)
       named = named || it.key() == k;
-    if (!named) out[it.key()] = it.value();
+    if (!named) out.emplace_back(it.key(), jsonText(it.value()));
   }
   return out;
 }
 
-void append(ordered_json& into, const ordered_json& extra) {
-  for (auto it = extra.begin(); it != extra.end(); ++it)
-    into[it.key()] = it.value();
+// A carried value back as JSON; its text was written by jsonText, so it always parses.
+ordered_json value(const std::string& text) {
+  return ordered_json::parse(text, nullptr, false);
+}
+
+void append(ordered_json& into, const CarriedFields& extra) {
+  for (const auto& [name, text] : extra)
+    into[name] = value(text);
+}
+
+CarriedFields::iterator findField(CarriedFields& fields, std::string_view name) {
+  return std::find_if(fields.begin(), fields.end(),
+                      [name](const auto& field) { return field.first == name; });
+}
+
+CarriedFields::const_iterator findField(const CarriedFields& fields, std::string_view name) {
+  return std::find_if(fields.begin(), fields.end(),
+                      [name](const auto& field) { return field.first == name; });
+}
+
+// Sets the field `name` to `text`, in its place when present, else at the end.
+void setField(CarriedFields& fields, std::string_view name, std::string text) {
+  if (auto it = findField(fields, name); it != fields.end())
+    it->second = std::move(text);
+  else
+    fields.emplace_back(std::string(name), std::move(text));
 }
 
 // A level number written as a decimal key: digits only, no sign, no leading zero.
@@ -79,7 +107,7 @@ std::optional<int> levelKey(const std::string& key) {
 SaveRecord SaveRecord::defaults(std::span<const Booster> boosters) {
   SaveRecord record;
   for (const Booster& b : boosters)
-    record.boost_[std::string(b.id)] = b.start;
+    setField(record.boost_, b.id, std::to_string(b.start));
   return record;
 }
 
@@ -100,17 +128,17 @@ SaveRecord SaveRecord::load(std::optional<std::string_view> stored,
       if (level && score)
         record.best[*level] = *score;
       else
-        record.bestExtra[entry.key()] = entry.value();
+        setField(record.bestExtra, entry.key(), jsonText(entry.value()));
     }
   }
   if (auto it = doc.find("boost"); it != doc.end() && it->is_object()) {
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
       // Our boosters must stay counts; ids of other games are carried as they are.
-      const bool ours = record.boost_.contains(entry.key());
+      const bool ours = findField(record.boost_, entry.key()) != record.boost_.end();
       if (!ours)
-        record.boost_[entry.key()] = entry.value();
+        setField(record.boost_, entry.key(), jsonText(entry.value()));
       else if (auto count = asInt(entry.value()))
-        record.boost_[entry.key()] = *count;
+        setField(record.boost_, entry.key(), std::to_string(*count));
     }
   }
   if (auto it = doc.find("daily"); it != doc.end() && it->is_object()) {
@@ -140,10 +168,12 @@ std::string SaveRecord::serialize() const {
   ordered_json bestJson = ordered_json::object();
   for (const auto& [level, score] : best)
     bestJson[std::to_string(level)] = score;
-  for (auto it = bestExtra.begin(); it != bestExtra.end(); ++it)
-    if (!bestJson.contains(it.key())) bestJson[it.key()] = it.value();
+  for (const auto& [key, text] : bestExtra)
+    if (!bestJson.contains(key)) bestJson[key] = value(text);
   out["best"] = std::move(bestJson);
-  out["boost"] = boost_;
+  ordered_json boostJson = ordered_json::object();
+  append(boostJson, boost_);
+  out["boost"] = std::move(boostJson);
   ordered_json dailyJson{{"last", daily.last},
                          {"streak", daily.streak},
                          {"best", daily.best},
@@ -156,7 +186,7 @@ std::string SaveRecord::serialize() const {
   out["settings"] = std::move(settingsJson);
   out["games"] = games;
   append(out, extra_);
-  return out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+  return jsonText(out);
 }
 
 int SaveRecord::starsOf(int n) const {
@@ -173,13 +203,13 @@ int SaveRecord::totalStars() const {
 }
 
 int SaveRecord::boosterCount(std::string_view id) const {
-  const auto it = boost_.find(std::string(id));
+  const auto it = findField(boost_, id);
   if (it == boost_.end()) return 0;
-  return asInt(*it).value_or(0);
+  return asInt(value(it->second)).value_or(0);
 }
 
 void SaveRecord::setBoosterCount(std::string_view id, int count) {
-  boost_[std::string(id)] = count;
+  setField(boost_, id, std::to_string(count));
 }
 
 }  // namespace pellora

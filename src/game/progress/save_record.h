@@ -7,11 +7,12 @@
 #pragma once
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "config/game_config.h"
 
@@ -24,12 +25,16 @@ inline constexpr int kTopLimit = 1'000'000'000;
 // with an absurd level never grows a text of that many digits.
 inline constexpr int kStarredLevels = 1'000'000;
 
+// Fields of a stored object kept as they were read, in their order: each name with its value
+// as JSON text. The record writes them back after its own fields.
+using CarriedFields = std::vector<std::pair<std::string, std::string>>;
+
 struct DailyRecord {
   std::string last;     // day key of the last daily win
   int streak = 0;       // consecutive days won, ending at `last`
   int best = 0;         // best daily score on `bestDay`
   std::string bestDay;  // the day `best` belongs to
-  nlohmann::ordered_json extra = nlohmann::ordered_json::object();  // fields carried along
+  CarriedFields extra;  // fields carried along
 };
 
 struct Settings {
@@ -38,7 +43,7 @@ struct Settings {
   // Colour marks on the liquid units: a field of this program's own, off unless stored on,
   // and written only while on, so a record of a player who never used it keeps its two fields.
   bool marks = false;
-  nlohmann::ordered_json extra = nlohmann::ordered_json::object();
+  CarriedFields extra;
 };
 
 class SaveRecord {
@@ -67,14 +72,14 @@ class SaveRecord {
   std::map<int, int> best;  // level -> best score
   // Entries of the stored `best` that are not a level and a whole score, carried as they are;
   // an entry of `best` for the same key wins over them when written.
-  nlohmann::ordered_json bestExtra = nlohmann::ordered_json::object();
+  CarriedFields bestExtra;
   DailyRecord daily;
   Settings settings;
   int games = 0;  // level starts, retries included
 
  private:
-  nlohmann::ordered_json boost_ = nlohmann::ordered_json::object();  // id -> count, in order
-  nlohmann::ordered_json extra_ = nlohmann::ordered_json::object();  // unknown top-level fields
+  CarriedFields boost_;  // id -> count, in order; ids of other games carried as they are
+  CarriedFields extra_;  // unknown top-level fields
 };
 
 }  // namespace pellora

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace pellora {
 namespace {
 
@@ -46,6 +48,12 @@ TEST(SaveRecord, StoredFieldsOverlayTheDefaults) {
        R"("daily":{"last":"2024-01-02","streak":0,"best":0,"bestDay":"","note":"x"},)"
        R"("settings":{"sound":true,"music":false,"volume":3},"games":0,)"
        R"("zeta":[1,{"a":2}],"alpha":null})"},
+      // Carried values come back as they were read: nesting, order, numbers and text.
+      {R"({"n":{"b":[1.5,-0.0,18446744073709551615,-3],"a":"\u00e9\n"},"boost":{"x":{"y":[]}}})",
+       R"({"v":1,"top":1,"stars":"","best":{},"boost":{"undo":5,"tube":2,"x":{"y":[]}},)"
+       R"("daily":{"last":"","streak":0,"best":0,"bestDay":""},)"
+       R"("settings":{"sound":true,"music":true},"games":0,)"
+       "\"n\":{\"b\":[1.5,-0.0,18446744073709551615,-3],\"a\":\"\u00e9\\n\"}}"},
       // Best scores come back in level order.
       {R"({"best":{"12":1500,"3":2100},"stars":"3120","games":5})",
        R"({"v":1,"top":1,"stars":"3120","best":{"3":2100,"12":1500},)"

@@ -1,0 +1,299 @@
+#include "platform/net/curl_http_client.h"
+
+#include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <array>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace pellora::net {
+
+namespace {
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The certificates of a PEM file; empty when it cannot be read or holds none.
+std::vector<X509*> readAuthorities(const std::string& file) {
+  std::vector<X509*> out;
+  if (file.empty()) return out;
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) return out;
+  while (X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr))
+    out.push_back(cert);
+  std::fclose(f);
+  return out;
+}
+
+struct Job {
+  std::uint64_t id = 0;
+  HttpRequest request;
+  std::string url;  // as the policy rebuilt it
+};
+
+struct Ended {
+  std::uint64_t id = 0;
+  HttpResponse response;
+};
+
+struct Transfer {
+  std::uint64_t id = 0;
+  bool keepAlive = false;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string answer;
+  std::size_t limit = 0;
+  bool tooBig = false;
+  std::array<char, CURL_ERROR_SIZE> error{};
+};
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t n = size * count;
+  if (transfer->answer.size() + n > transfer->limit) {
+    transfer->tooBig = true;
+    return 0;  // anything short of n ends the transfer
+  }
+  transfer->answer.append(data, n);
+  return n;
+}
+
+}  // namespace
+
+struct CurlHttpClient::Worker {
+  explicit Worker(CurlClientOptions o) : options(std::move(o)) {
+    initCurlOnce();
+    authorities = readAuthorities(options.caFile);
+    multi = curl_multi_init();
+    thread = std::thread([this] { run(); });
+  }
+
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    curl_multi_wakeup(multi);
+    thread.join();
+    curl_multi_cleanup(multi);
+    for (X509* cert : authorities)
+      X509_free(cert);
+  }
+
+  // ---- interface thread ----
+
+  void submit(Job job) {
+    {
+      std::lock_guard lock(mutex);
+      if (job.request.keepAlive) ++keepAliveLeft;
+      incoming.push_back(std::move(job));
+    }
+    curl_multi_wakeup(multi);
+  }
+
+  void endAtOnce(std::uint64_t id, HttpResponse response) {
+    {
+      std::lock_guard lock(mutex);
+      ended.push_back({id, std::move(response)});
+    }
+    if (options.wake) options.wake();
+  }
+
+  std::vector<Ended> takeEnded() {
+    std::lock_guard lock(mutex);
+    std::vector<Ended> out;
+    out.swap(ended);
+    return out;
+  }
+
+  void waitKeepAlive(int limitMs) {
+    std::unique_lock lock(mutex);
+    done.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return keepAliveLeft == 0; });
+  }
+
+  // ---- worker thread ----
+
+  void run() {
+    std::vector<Transfer*> running;
+    for (;;) {
+      std::deque<Job> jobs;
+      {
+        std::lock_guard lock(mutex);
+        if (stopping) break;
+        jobs.swap(incoming);
+      }
+      for (Job& job : jobs)
+        start(std::move(job), running);
+      int still = 0;
+      curl_multi_perform(multi, &still);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &transfer);
+        const CURLcode result = msg->data.result;
+        std::erase(running, transfer);
+        finish(transfer, result);
+      }
+      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (Transfer* transfer : running)
+      release(transfer);
+  }
+
+  void start(Job job, std::vector<Transfer*>& running) {
+    auto* t = new Transfer;
+    t->id = job.id;
+    t->keepAlive = job.request.keepAlive;
+    t->limit = options.maxAnswerBytes;
+    t->easy = curl_easy_init();
+    if (t->easy == nullptr) {
+      finish(t, CURLE_OUT_OF_MEMORY);
+      return;
+    }
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error.data());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!authorities.empty()) {
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Worker::addAuthorities);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
+    }
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.requestTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxAnswerBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
+    if (job.request.method == "POST") {
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(job.request.body.size()));
+      curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, job.request.body.c_str());
+    } else {
+      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+    for (const auto& [name, value] : job.request.headers) {
+      t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    }
+    if (job.request.noCache) {
+      t->headers = curl_slist_append(t->headers, "Cache-Control: no-cache, no-store");
+      t->headers = curl_slist_append(t->headers, "Pragma: no-cache");
+    }
+    // libcurl would otherwise ask for "100-continue" before larger bodies and wait.
+    t->headers = curl_slist_append(t->headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+      finish(t, CURLE_FAILED_INIT);
+      return;
+    }
+    running.push_back(t);
+  }
+
+  static CURLcode addAuthorities(CURL*, void* sslContext, void* self) {
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    for (X509* cert : static_cast<Worker*>(self)->authorities) {
+      X509_STORE_add_cert(store, cert);  // a certificate already present is no failure
+    }
+    return CURLE_OK;
+  }
+
+  void finish(Transfer* t, CURLcode result) {
+    HttpResponse response;
+    if (result == CURLE_OK) {
+      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &response.status);
+      response.body = std::move(t->answer);
+    } else if (t->tooBig || result == CURLE_FILESIZE_EXCEEDED) {
+      response.error = "the answer is larger than allowed";
+    } else {
+      response.error =
+          t->error[0] != 0 ? std::string(t->error.data()) : std::string(curl_easy_strerror(result));
+    }
+    const bool keepAlive = t->keepAlive;
+    const std::uint64_t id = t->id;
+    release(t);
+    {
+      std::lock_guard lock(mutex);
+      ended.push_back({id, std::move(response)});
+      if (keepAlive) --keepAliveLeft;
+    }
+    done.notify_all();
+    if (options.wake) options.wake();
+  }
+
+  void release(Transfer* t) {
+    if (t->easy != nullptr) {
+      curl_multi_remove_handle(multi, t->easy);
+      curl_easy_cleanup(t->easy);
+    }
+    curl_slist_free_all(t->headers);
+    delete t;
+  }
+
+  CurlClientOptions options;
+  std::vector<X509*> authorities;
+  CURLM* multi = nullptr;
+  std::mutex mutex;
+  std::condition_variable done;
+  std::deque<Job> incoming;  // guarded by mutex
+  std::vector<Ended> ended;  // guarded by mutex
+  int keepAliveLeft = 0;     // guarded by mutex: keep-alive requests not ended yet
+  bool stopping = false;     // guarded by mutex
+  std::thread thread;
+};
+
+CurlHttpClient::CurlHttpClient(CurlClientOptions options)
+    : worker_(std::make_unique<Worker>(std::move(options))) {}
+
+CurlHttpClient::~CurlHttpClient() = default;
+
+bool CurlHttpClient::extraAuthorityLoaded() const {
+  return !worker_->authorities.empty();
+}
+
+void CurlHttpClient::send(HttpRequest request, HttpDone done) {
+  const std::uint64_t id = ++lastId_;
+  waiting_.emplace(id, std::move(done));
+  ConnectPolicy::Verdict verdict = worker_->options.policy.check(request.url);
+  if (!verdict.url) {
+    worker_->endAtOnce(id, HttpResponse{0, {}, std::move(verdict.error)});
+    return;
+  }
+  if (request.method != "GET" && request.method != "POST") {
+    worker_->endAtOnce(id, HttpResponse{0, {}, "refused: method " + request.method});
+    return;
+  }
+  worker_->submit(Job{id, std::move(request), std::move(*verdict.url)});
+}
+
+std::size_t CurlHttpClient::deliver() {
+  std::size_t ran = 0;
+  for (Ended& e : worker_->takeEnded()) {
+    auto it = waiting_.find(e.id);
+    if (it == waiting_.end()) continue;
+    HttpDone done = std::move(it->second);
+    waiting_.erase(it);
+    if (done) done(std::move(e.response));
+    ++ran;
+  }
+  return ran;
+}
+
+void CurlHttpClient::finishKeepAlive(int limitMs) {
+  worker_->waitKeepAlive(limitMs);
+}
+
+}  // namespace pellora::net

@@ -1,0 +1,67 @@
+// The player key and the device identifier. A player has no account: a random key kept in the
+// store identifies their things on the web service, once they have asked for it ("key on").
+// The key carries the maker's brand, not the game's, so every game of the maker shares it.
+//
+// Stored forms: "bk_" + 20 characters of the key alphabet (made here) or "bp_" + 24 lower-case
+// letters or digits (older keys). Display form: "BRV-" and the key without its prefix in
+// capitals, in groups of five (a 20-character key) or six, joined by "-".
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pellora {
+class KeyValueStore;
+}
+
+namespace pellora::online {
+
+inline constexpr std::string_view kPlayerStoreKey = "brenvo.player";
+inline constexpr std::string_view kKeyOnStoreKey = "brenvo.keyon";
+inline constexpr std::string_view kDeviceStoreKey = "brenvo.device";
+
+// The display form of a key in stored form; "BRV-" alone for the empty key.
+[[nodiscard]] std::string formatKey(std::string_view key);
+
+// The stored form of a key the player typed, forgiving what people do when copying a key by
+// hand: any case, "BRV" in front, blanks, dashes, underscores and dots anywhere, and for a
+// generated key the letters o, i, l and u read as 0, 1, 1 and v. None when it is not a key.
+[[nodiscard]] std::optional<std::string> parseKey(std::string_view typed);
+
+// Fills its span with unpredictable bytes.
+using RandomBytes = std::function<void(std::span<std::byte>)>;
+
+class PlayerKeys {
+ public:
+  // Keys made here take their bytes from `random` (the system's cryptographic source by
+  // default). `store` outlives this.
+  explicit PlayerKeys(KeyValueStore& store, RandomBytes random = {});
+
+  // The stored key when it has a stored form; otherwise a new generated key, stored and
+  // returned. Empty when the new key cannot be stored.
+  [[nodiscard]] std::string getPlayerKey();
+  // The display form of this installation's key (made when there is none yet).
+  [[nodiscard]] std::string formatKey();
+  // Whether "brenvo.keyon" holds "1".
+  [[nodiscard]] bool isKeyOn();
+  // Stores "1" under "brenvo.keyon"; a failed write is ignored.
+  void setKeyOn();
+  // Makes `key` (a stored form) this installation's key and turns the key on. A text that is
+  // not a stored key changes nothing.
+  void adoptKey(std::string_view key);
+  // The stored device identifier when it is 12 lower-case letters or digits; otherwise a new
+  // one, stored and returned. Empty when the new one cannot be stored.
+  [[nodiscard]] std::string getDeviceId();
+
+ private:
+  [[nodiscard]] std::string randomText(std::size_t length);
+
+  KeyValueStore& store_;
+  RandomBytes random_;
+};
+
+}  // namespace pellora::online

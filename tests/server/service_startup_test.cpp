@@ -3,7 +3,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "support/service_fixture.h"
 
@@ -102,6 +104,24 @@ TEST(ServiceStartup, StopsCleanlyOnSigtermAndSigint) {
     EXPECT_NE(fixture.client()->post("/api/sync", sync.body()).body.find("\"gems\":11"),
               std::string::npos);
   }
+}
+
+TEST(ServiceStartup, AStopFinishesTheDownloadInFlight) {
+  ServiceFixture fixture;
+  fixture.start();
+  auto http = fixture.client();
+  http->setReceiveLimit(100'000);  // the 200 kB release takes about two seconds
+  Reply download;
+  std::thread reader([&] { download = http->get("/releases/pellora-0.3.3-setup.exe"); });
+  while (http->received() == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  kill(fixture.service->pid(), SIGTERM);
+  reader.join();
+  EXPECT_EQ(fixture.service->waitExit(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(download.status, 200);
+  EXPECT_EQ(download.body, fixture.release);
+  // Nothing new is taken once it has stopped.
+  EXPECT_EQ(fixture.client()->get("/seasons.json").status, 0);
 }
 
 }  // namespace

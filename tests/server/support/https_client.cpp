@@ -8,8 +8,15 @@ namespace pellora::service::testing {
 
 namespace {
 
+struct BodySink {
+  std::string* body;
+  std::atomic<std::size_t>* received;
+};
+
 std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
+  auto* sink = static_cast<BodySink*>(out);
+  sink->body->append(data, size * count);
+  *sink->received += size * count;
   return size * count;
 }
 
@@ -55,6 +62,10 @@ HttpsClient::~HttpsClient() {
   curl_easy_cleanup(curl_);
 }
 
+void HttpsClient::setReceiveLimit(long bytesPerSecond) {
+  curl_easy_setopt(curl_, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(bytesPerSecond));
+}
+
 Reply HttpsClient::perform(const std::string& path) {
   Reply reply;
   const std::string url = "https://127.0.0.1:" + std::to_string(port_) + path;
@@ -66,7 +77,9 @@ Reply HttpsClient::perform(const std::string& path) {
   curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, 15000L);
   curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collectBody);
-  curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &reply.body);
+  received_ = 0;
+  BodySink sink{&reply.body, &received_};
+  curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, collectHeader);
   curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &reply.headers);
   if (curl_easy_perform(curl_) == CURLE_OK) {

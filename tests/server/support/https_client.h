@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,6 +26,10 @@ class HttpsClient {
   HttpsClient& operator=(const HttpsClient&) = delete;
 
   void setPort(int port) { port_ = port; }
+  // Reads answers no faster than this (0: no limit), to keep a request in flight a while.
+  void setReceiveLimit(long bytesPerSecond);
+  // Body bytes received so far by the request under way (read from any thread).
+  [[nodiscard]] std::size_t received() const { return received_; }
 
   // `path` is sent exactly as given (no "../" folding), so escapes reach the service.
   Reply get(const std::string& path);
@@ -38,6 +43,7 @@ class HttpsClient {
   Reply perform(const std::string& path);
 
   CURL* curl_;
+  std::atomic<std::size_t> received_{0};
   std::filesystem::path caFile_;
   int port_;
 };

@@ -146,6 +146,9 @@ int ServiceProcess::waitExit(std::chrono::milliseconds limit) {
     const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       running_ = false;
+      // Everything it wrote is in the pipes: read it all before anyone looks.
+      out_->join();
+      err_->join();
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     if (std::chrono::steady_clock::now() >= end) {

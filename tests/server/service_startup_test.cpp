@@ -1,6 +1,10 @@
 // Starting and stopping the real service: what it refuses, and a clean stop.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -122,6 +126,26 @@ TEST(ServiceStartup, AStopFinishesTheDownloadInFlight) {
   EXPECT_EQ(download.body, fixture.release);
   // Nothing new is taken once it has stopped.
   EXPECT_EQ(fixture.client()->get("/seasons.json").status, 0);
+}
+
+// A client that connects and then says nothing must not hold a worker for ever: the read
+// time-out drops it (a service without one would keep the socket open past the wait below).
+TEST(ServiceLimits, ASilentConnectionIsDropped) {
+  ServiceFixture fixture;
+  fixture.start();
+  const int sock = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(fixture.service->port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const timeval wait{30, 0};
+  setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  char byte = 0;
+  EXPECT_EQ(recv(sock, &byte, 1, 0), 0) << "the service closed the silent connection";
+  close(sock);
+  EXPECT_EQ(fixture.client()->get("/seasons.json").status, 200);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// The real program played to a win: Water level 1 opened from the map, poured tube by tube
-// with mouse clicks on the real window, and its results card shown and recorded.
+// The real program played by mouse: Water level 1 opened from the map, poured tube by tube with
+// clicks on the real window, its results card shown and recorded; and closing it in each mode.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "board/tube_layout.h"
@@ -50,6 +52,11 @@ class PlayE2E : public ::testing::Test {
     data = fs::temp_directory_path() / ("pellora-play-e2e-" + std::to_string(::getpid()));
     fs::create_directories(data);
     ASSERT_TRUE(screen.ready()) << "Xvfb did not start";
+    startGame();
+  }
+  // Starts the program (its sound on SDL's dummy device, which plays in real time) and waits
+  // for its window.
+  void startGame() {
     std::map<std::string, std::string> env = {{"PELLORA_DATA_DIR", data.string()},
                                               {"DISPLAY", screen.name()},
                                               {"SDL_AUDIODRIVER", "dummy"}};
@@ -132,6 +139,57 @@ TEST_F(PlayE2E, WaterLevelOnePlayedToAWinByMouse) {
       violet += blueish(x, y) ? 1 : 0;
   cairo_surface_destroy(shot);
   EXPECT_GT(violet, 200) << "no results card in the middle of the window";
+}
+
+// Closing the window ends the program cleanly whatever it is doing: the tune playing on the
+// map, a card up, a pour under way, the pause card up during a level.
+TEST_F(PlayE2E, ClosingInEveryModeEndsWithStatusZero) {
+  const TubeLayout places = placeTubes(6, false, BoardFrame{1100, 800, 134, 84});
+  auto tapTube = [&](int tube) { click(places.pos[tube].x, places.pos[tube].y - places.th / 2); };
+  auto startLevel = [&] {
+    click(kPlayLevelX, kPlayLevelY);
+    pause(800ms);
+    click(kCardPlayX, kCardPlayY);
+    pause(800ms);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> reach;
+  };
+  const std::vector<Case> cases = {
+      {"map with the tune", [&] { click(60, 400); }},
+      {"level card", [&] { click(kPlayLevelX, kPlayLevelY); }},
+      {"mid-pour",
+       [&] {
+         startLevel();
+         tapTube(0);
+         tapTube(4);  // the pour takes 750 ms: the window closes during it
+       }},
+      {"pause card",
+       [&] {
+         startLevel();
+         click(40, 36);
+       }},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    if (!game) startGame();
+    // A synchronous move waits for the pointer to move: never ask for the spot it is on.
+    Child away({"xdotool", "mousemove", std::to_string(where.x + 3 + static_cast<int>(i)),
+                std::to_string(where.y + 3)},
+               {{"DISPLAY", screen.name()}, {"PATH", std::getenv("PATH")}});
+    ASSERT_TRUE(away.waitExit(10s).has_value());
+    pause(2500ms);  // the splash is gone after 1.7 s
+    c.reach();
+    pause(200ms);
+    requestClose(screen.x(), *window);
+    const std::optional<int> status = game->waitExit(15s);
+    ASSERT_TRUE(status) << "still running after the window was closed";
+    EXPECT_FALSE(WIFSIGNALED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    game.reset();
+  }
 }
 
 }  // namespace

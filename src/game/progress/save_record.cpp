@@ -11,6 +11,25 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// Lists and objects nested deeper than this in a stored record are dropped while it is parsed,
+// before anything walks it: copying and writing a value recurse once per level, so a record
+// nested many thousands deep would crash the game at every start. The record's own fields go
+// three deep; what is dropped can only be part of a field the game does not know or a field of
+// the wrong type.
+constexpr int kDeepestNesting = 64;
+
+// The stored text as JSON, with every list or object at depth kDeepestNesting or more left out
+// (the record itself stands at depth 0); a discarded value when it is not JSON.
+ordered_json parseRecord(std::string_view text) {
+  const ordered_json::parser_callback_t shallow = [](int depth, ordered_json::parse_event_t event,
+                                                     ordered_json&) {
+    const bool opens = event == ordered_json::parse_event_t::object_start ||
+                       event == ordered_json::parse_event_t::array_start;
+    return !opens || depth < kDeepestNesting;
+  };
+  return ordered_json::parse(text, shallow, false);
+}
+
 // A whole number that fits an int; none for any other JSON value.
 std::optional<int> asInt(const ordered_json& value) {
   if (value.is_number_integer()) {
@@ -115,7 +134,7 @@ SaveRecord SaveRecord::load(std::optional<std::string_view> stored,
                             std::span<const Booster> boosters) {
   SaveRecord record = defaults(boosters);
   if (!stored) return record;
-  const ordered_json doc = ordered_json::parse(*stored, nullptr, false);
+  const ordered_json doc = parseRecord(*stored);
   if (doc.is_discarded() || !doc.is_object()) return record;
 
   takeInt(doc, "top", record.top);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace pellora {
 namespace {
@@ -151,6 +154,85 @@ TEST(SaveRecord, RoundTripsThroughItsOwnText) {
   r.settings.music = false;
   const std::string text = r.serialize();
   EXPECT_EQ(load(text).serialize(), text);
+}
+
+// `depth` lists one inside the other, or objects each holding the next under "a".
+std::string nested(int depth, bool objects) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(depth) * 6);
+  for (int i = 0; i < depth; ++i)
+    text += objects ? "{\"a\":" : "[";
+  text += objects ? "{}" : "[]";
+  for (int i = 0; i < depth; ++i)
+    text += objects ? "}" : "]";
+  return text;
+}
+
+// How deep the lists and objects of a JSON text go (0 for a plain value).
+int depthOf(std::string_view json) {
+  int depth = 0, deepest = 0;
+  bool inText = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inText) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inText = false;
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// A value nested a hundred thousand deep in any field, known or not, must neither crash the
+// start (loading copies it) nor the first save (writing recurses through it): it is cut
+// while parsing, and the rest of the record stays.
+TEST(SaveRecord, ValuesNestedHundredsOfThousandsDeepAreCutAndTheRestStays) {
+  const std::vector<std::string> places = {
+      "x", "stars",  "best",       "boost",      "daily",      "settings",  "games",
+      "v", "best.1", "boost.undo", "boost.gems", "daily.note", "settings.x"};
+  for (const bool objects : {false, true}) {
+    const std::string deep = nested(100'000, objects);
+    for (const std::string& place : places) {
+      SCOPED_TRACE(place + (objects ? " objects" : " lists"));
+      // {"top":7,"stars":"31","games":12} with the deep value in its place.
+      const auto dot = place.find('.');
+      const std::string field = place.substr(0, dot);
+      std::string value = deep;
+      if (dot != std::string::npos) {
+        value = "{\"";
+        value.append(place, dot + 1).append("\":").append(deep).append("}");
+      }
+      std::string stored = R"({"top":7,"stars":"31")";
+      if (field != "games") stored.append(R"(,"games":12)");
+      stored.append(",\"").append(field).append("\":").append(value).append("}");
+      const SaveRecord record = load(stored);
+      EXPECT_EQ(record.top, 7);
+      EXPECT_EQ(record.starsOf(1), place == "stars" ? 0 : 3);
+      const std::string written = record.serialize();
+      EXPECT_LE(depthOf(written), 64);
+      EXPECT_EQ(load(written).serialize(), written);
+    }
+  }
+}
+
+TEST(SaveRecord, NestingUpToSixtyFourIsKeptAndBeyondItIsCut) {
+  // The record stands at depth 1 of the text: a field's value of 63 levels reaches depth 64.
+  const std::string kept = nested(62, false);    // 63 lists
+  const std::string deeper = nested(63, false);  // 64 lists
+  const std::string keptWritten =
+      load(std::string(R"({"x":)").append(kept).append("}")).serialize();
+  EXPECT_NE(keptWritten.find(std::string(R"("x":)").append(kept)), std::string::npos);
+  const std::string cutWritten =
+      load(std::string(R"({"x":)").append(deeper).append("}")).serialize();
+  EXPECT_NE(cutWritten.find(std::string(R"("x":)").append(kept).append("}")), std::string::npos)
+      << "the 64th list is left out of the 63rd";
 }
 
 }  // namespace

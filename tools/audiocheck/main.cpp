@@ -5,11 +5,15 @@
 //
 //   pellora-audiocheck [--wait MS] [--listen MS] [--play NAME[:ARG]]... [--no-unlock]
 //
+// --wait is wall time before the unlock; --listen is how much sound to play after it, by the
+// output's own clock (wall time when there is no output).
+//
 // Prints "output: none" or "output: 48000 Hz" after the unlock; bad arguments print one line
 // on standard error and exit with status 2.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,13 +87,27 @@ std::optional<Options> parse(int argc, char** argv) {
   return options;
 }
 
-// The interface thread's loop, reduced to its timers.
-void runFor(const Clock& clock, TimerQueue& timers, Millis ms) {
-  const Millis until = clock.now() + ms;
-  while (clock.now() < until) {
+// The interface thread's loop, reduced to its timers, until `done` holds.
+void runUntil(TimerQueue& timers, const std::function<bool()>& done) {
+  while (!done()) {
     timers.runDue();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+void runFor(const Clock& clock, TimerQueue& timers, Millis ms) {
+  const Millis until = clock.now() + ms;
+  runUntil(timers, [&] { return clock.now() >= until; });
+}
+
+// Listens until the output has played `ms` more of sound by its own clock: a loaded machine
+// may play it slower than the wall clock runs, and a capture must still hold all of it. Gives
+// up after four times as long plus ten seconds of wall time. Without an output, wall time.
+void listenFor(const Clock& clock, TimerQueue& timers, const AudioEngine& engine, Millis ms) {
+  if (!engine.hasOutput()) return runFor(clock, timers, ms);
+  const double until = engine.outputTime() + static_cast<double>(ms) / 1000.0;
+  const Millis giveUp = clock.now() + 4 * ms + 10000;
+  runUntil(timers, [&] { return engine.outputTime() >= until || clock.now() >= giveUp; });
 }
 
 }  // namespace
@@ -116,7 +134,7 @@ int main(int argc, char** argv) {
     for (const Effect& e : options->effects)
       engine->play(e.name, e.arg);
   }
-  runFor(clock, timers, options->listen);
+  listenFor(clock, timers, *engine, options->listen);
   engine.reset();  // closes the device; a disk capture is complete once this returns
   return 0;
 }

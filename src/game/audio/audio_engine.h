@@ -42,6 +42,8 @@ class AudioEngine final : public Sound {
   void tone(const Tone& tone) override;
 
   [[nodiscard]] bool hasOutput() const { return ctx_ != nullptr; }
+  // Seconds of sound the output has played, by its own clock; 0 without an output.
+  [[nodiscard]] double outputTime() const { return ctx_ ? ctx_->currentTime() : 0; }
   [[nodiscard]] bool musicPlaying() const { return musicTimer_.has_value(); }
   [[nodiscard]] bool soundOn() const { return sound_; }
   [[nodiscard]] bool musicOn() const { return music_; }

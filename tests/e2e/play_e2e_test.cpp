@@ -83,6 +83,23 @@ class PlayE2E : public ::testing::Test {
 
   static void pause(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
 
+  // Waits at least `least`, then until the window shows the same picture twice 150 ms apart
+  // (a pour has landed and its marks are drawn), at most 10 s: a loaded machine animates
+  // slower, and a tap during a pour would be taken differently.
+  void settle(std::chrono::milliseconds least) {
+    pause(least);
+    Capture before = capture(screen.x(), *window);
+    waitFor(
+        [&] {
+          pause(150ms);
+          Capture now = capture(screen.x(), *window);
+          const bool still = now.pixels == before.pixels;
+          before = std::move(now);
+          return still;
+        },
+        10s);
+  }
+
   fs::path data;
   VirtualDisplay screen{1280, 1024};
   std::unique_ptr<Child> game;
@@ -105,7 +122,7 @@ TEST_F(PlayE2E, WaterLevelOnePlayedToAWinByMouse) {
   for (const auto& [s, t] : testing::shortestSolution(level.tubes)) {
     for (int tube : {s, t})
       click(places.pos[tube].x, places.pos[tube].y - places.th / 2);
-    pause(1300ms);  // the pour takes 0.75 s; room for a slow machine
+    settle(800ms);  // the pour takes 0.75 s
   }
 
   // The win plays its words and bonus, records the result and shows the results card.

@@ -1,8 +1,9 @@
 # The parts of the game that need nothing but the standard library (and header-only JSON), with
 # their tests: what the Windows cross build makes and runs under wine. The puzzle core, the
 # configuration tables, the clock and local date, the save record and progression, the meta
-# layer's logic (seasons, catalogue, meta store, reward track), the level lab. Every folder named
-# here must stay free of SDL, Cairo, Pango and the other platform libraries.
+# layer's logic (seasons, catalogue, meta store, reward track), the formats shared with the web
+# service, the level lab. Every folder named here must stay free of SDL, Cairo, Pango and the
+# other platform libraries.
 
 # Header-only nlohmann-json, taken from the build machine's package into a folder of its own so
 # that the cross compiler sees none of the machine's other headers.
@@ -34,6 +35,7 @@ add_subdirectory(src/config)
 add_subdirectory(src/platform/time)
 add_subdirectory(src/game/progress)
 add_subdirectory(src/meta)
+add_subdirectory(src/wire)
 add_subdirectory(tools/lab)
 
 if(PELLORA_TESTS)
@@ -51,6 +53,7 @@ if(PELLORA_TESTS)
   add_subdirectory(tests/platform/time)
   add_subdirectory(tests/game/progress)
   add_subdirectory(tests/meta)
+  add_subdirectory(tests/wire)
   add_subdirectory(tests/tools/lab)
   if(WIN32)
     add_subdirectory(tests/shell/windows)

@@ -2,9 +2,12 @@
 # Sets up, builds and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh windows
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 # Every fuzz target briefly, from its seed corpus (scripts/fuzz.sh runs them longer).
 PELLORA_SKIP_SETUP=1 scripts/fuzz.sh 10
+# The standard-library parts built for Windows, their tests under wine and the comparison of
+# the Windows level lab with the Linux one (scripts/windows.sh).
+PELLORA_SKIP_SETUP=1 scripts/windows.sh

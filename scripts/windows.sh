@@ -16,8 +16,9 @@ jobs="$(nproc)"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target pellora-lab -j"$jobs"
-cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+toolchain=()
+[ -f build-windows/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
+cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" >/dev/null
 cmake --build build-windows -j"$jobs"
 
 # wine keeps its own C: drive; a prefix inside the build folder leaves the user's alone.
@@ -37,6 +38,7 @@ checks=(
   "level sort 1" "level balls 20" "level potion 500"
   "daily sort 2024-03-09" "daily balls 2027-02-28" "daily potion 2028-12-31"
   "season 2026-12-24" "season 2027-03-01" "track 2026-12-24" "catalogue"
+  "season 2027-07-04 --file fuzz/corpus/seasons_file/builtin.json"
   "solve [[1,3,1,2],[2,3,0,0],[0,0,3,2],[2,3,1,1],[],[]]"
   "today"
 )

@@ -38,16 +38,21 @@ class ScopedLocaleEnv {
  public:
   explicit ScopedLocaleEnv(const char* value) {
     if (const char* old = std::getenv("LC_ALL")) old_ = old;
-    ::setenv("LC_ALL", value, 1);
+    set(value);
   }
-  ~ScopedLocaleEnv() {
-    if (old_)
-      ::setenv("LC_ALL", old_->c_str(), 1);
-    else
-      ::unsetenv("LC_ALL");
-  }
+  ~ScopedLocaleEnv() { set(old_ ? old_->c_str() : nullptr); }
 
  private:
+  static void set(const char* value) {
+#if defined(_WIN32)
+    _putenv_s("LC_ALL", value ? value : "");  // empty removes it
+#else
+    if (value)
+      ::setenv("LC_ALL", value, 1);
+    else
+      ::unsetenv("LC_ALL");
+#endif
+  }
   std::optional<std::string> old_;
 };
 

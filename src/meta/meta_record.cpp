@@ -9,6 +9,8 @@ namespace pellora::meta {
 namespace {
 
 using nlohmann::ordered_json;
+
+constexpr int kDeepestNesting = 64;  // the record itself stands at depth 0
 constexpr long long kMax = std::numeric_limits<long long>::max();
 constexpr long long kMin = std::numeric_limits<long long>::min();
 // Text that is not UTF-8 (put in by a caller) is written with replacement characters.
@@ -114,8 +116,17 @@ long long saturatingAdd(long long a, long long b) {
 }
 
 MetaRecord readMetaRecord(std::string_view jsonText) {
+  // Lists and objects nested 64 deep or more are left out while parsing, before anything
+  // walks them: carrying a value recurses once per level, so a record nested many thousands
+  // deep would crash the game at every start. The record's own fields go three deep.
+  const ordered_json::parser_callback_t shallow = [](int depth, ordered_json::parse_event_t event,
+                                                     ordered_json&) {
+    const bool opens = event == ordered_json::parse_event_t::object_start ||
+                       event == ordered_json::parse_event_t::array_start;
+    return !opens || depth < kDeepestNesting;
+  };
   const ordered_json stored =
-      ordered_json::parse(jsonText.begin(), jsonText.end(), nullptr, /*allow_exceptions=*/false);
+      ordered_json::parse(jsonText.begin(), jsonText.end(), shallow, /*allow_exceptions=*/false);
   MetaRecord record;
   if (!stored.is_object() || !versionOne(stored)) return record;
 

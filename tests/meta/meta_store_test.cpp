@@ -356,5 +356,26 @@ TEST(MetaStoreDaily, TakesAStepOutOfRangeModuloTheWeek) {
   EXPECT_EQ(store.s().daily.step, 0);
 }
 
+// A value nested a hundred thousand deep anywhere in the stored record (a field this game
+// does not know, or one of the wrong type) is cut while the record is read: reading and writing
+// it back never crash, and the rest of the record stays.
+TEST(MetaRecordText, ValuesNestedHundredsOfThousandsDeepAreCutAndTheRestStays) {
+  std::string deep;
+  for (int i = 0; i < 100'000; ++i)
+    deep += "[";
+  for (int i = 0; i < 100'000; ++i)
+    deep += "]";
+  for (const char* field : {"x", "inv", "eq", "daily", "seasons", "pend"}) {
+    SCOPED_TRACE(field);
+    std::string stored = R"({"v":1,"gems":40,")";
+    stored.append(field).append("\":").append(deep).append("}");
+    const MetaRecord record = readMetaRecord(stored);
+    EXPECT_EQ(record.gems, 40);
+    const std::string written = writeMetaRecord(record);
+    EXPECT_LT(written.size(), 1000u);
+    EXPECT_EQ(readMetaRecord(written), record);
+  }
+}
+
 }  // namespace
 }  // namespace pellora::meta

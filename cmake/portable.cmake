@@ -1,9 +1,9 @@
-# The parts of the game that need nothing but the standard library (and header-only JSON), with
-# their tests: what the Windows cross build makes and runs under wine. The puzzle core, the
-# configuration tables, the clock and local date, the save record and progression, the meta
-# layer's logic (seasons, catalogue, meta store, reward track), the formats shared with the web
-# service, the level lab. Every folder named here must stay free of SDL, Cairo, Pango and the
-# other platform libraries.
+# The parts of the game that need nothing but the standard library (and header-only JSON) or
+# the Windows API, with their tests: what the Windows cross build makes and runs under wine. The
+# puzzle core, the configuration tables, the clock and local date, the user's number format, the
+# save record and progression, the meta layer's logic (seasons, catalogue, meta store, reward
+# track), the formats shared with the web service, the level lab. Every folder named here must
+# stay free of SDL, Cairo, Pango and the other platform libraries.
 
 # Header-only nlohmann-json, taken from the build machine's package into a folder of its own so
 # that the cross compiler sees none of the machine's other headers.
@@ -32,6 +32,7 @@ endfunction()
 
 add_subdirectory(src/core)
 add_subdirectory(src/config)
+add_subdirectory(src/platform/locale)
 add_subdirectory(src/platform/time)
 add_subdirectory(src/game/progress)
 add_subdirectory(src/meta)
@@ -50,6 +51,7 @@ if(PELLORA_TESTS)
   include(tests/test_program.cmake)
   add_subdirectory(tests/core)
   add_subdirectory(tests/config)
+  add_subdirectory(tests/platform/locale)
   add_subdirectory(tests/platform/time)
   add_subdirectory(tests/game/progress)
   add_subdirectory(tests/meta)

@@ -5,9 +5,11 @@
 #include "app/frame/frame_state.h"
 #include "app/layers/layer_stack.h"
 #include "app/shellpart/ui_layer_host.h"
+#include "config/digit_grouping.h"
 #include "game/audio/audio_engine.h"
 #include "game/audio/timer_queue_repeater.h"
 #include "game/shell/game_shell.h"
+#include "platform/locale/number_format.h"
 #include "platform/time/local_date.h"
 #include "ui/toolkit.h"
 
@@ -138,6 +140,11 @@ class ShellPart final : public GameShellPort, public BoardPort {
     e.boardServices.setTimeout = [&c](int ms, std::function<void()> fn) {
       c.timers.setTimeout(ms, std::move(fn));
     };
+    // Scores are grouped the player's way: the system's own setting where it keeps one
+    // (Windows), else the environment's locale. Read once, for the screens and the board.
+    const std::string separator = systemThousandsSeparator().value_or(localeThousandsSeparator());
+    e.thousandsSeparator = [separator] { return separator; };
+    e.boardServices.thousandsSeparator = [separator] { return separator; };
     return e;
   }
 

@@ -71,7 +71,8 @@ class SdlWindow {
   [[nodiscard]] SDL_Window* handle() const { return window_; }
 
  private:
-  SdlWindow(SDL_Window* window, const WindowSpec& windowSpec) : window_(window), spec_(windowSpec) {}
+  SdlWindow(SDL_Window* window, const WindowSpec& windowSpec)
+      : window_(window), spec_(windowSpec) {}
   void translate(const SDL_Event& event, std::vector<InputEvent>& out);
   void onWindowEvent(const SDL_Event& event, std::vector<InputEvent>& out);
   void fillBackground();

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 shift || true
-all=(save-record meta-record seasons-file lab-tubes)
+all=(save-record meta-record seasons-file lab-tubes release-manifest minisign)
 targets=("${@:-${all[@]}}")
 build=build-fuzz
 

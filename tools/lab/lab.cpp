@@ -17,6 +17,7 @@
 #include "meta_commands.h"
 #include "platform/time/local_date.h"
 #include "quoted.h"
+#include "verify_command.h"
 
 namespace pellora::lab {
 namespace {
@@ -25,7 +26,8 @@ using nlohmann::ordered_json;
 
 constexpr std::string_view kUsage =
     "usage: pellora-lab level LOOK N | daily LOOK YYYY-MM-DD | gen N | solve TUBES [--budget B]"
-    " | season YYYY-MM-DD [--file F] | track YYYY-MM-DD [--file F] | catalogue [--file F] | today";
+    " | season YYYY-MM-DD [--file F] | track YYYY-MM-DD [--file F] | catalogue [--file F] | today"
+    " | verify FILE SIGNATURE PUBKEY [--version V]";
 constexpr int kMaxTubes = 16;
 // The most counted visits a search may be given: the search keeps every state it visits, and
 // this many take about two seconds and 100 MB (ten million took 12 s and 600 MB; the game's
@@ -234,6 +236,7 @@ Outcome run(const std::vector<std::string>& args) {
   if (command == "track") return trackCommand(args);
   if (command == "catalogue") return catalogueCommand(args);
   if (command == "today") return todayCommand(args);
+  if (command == "verify") return verifyCommand(args);
   return fail("unknown command " + quoteArgument(command) + "; " + std::string(kUsage));
 }
 

@@ -6,6 +6,7 @@
 //   pellora-lab solve TUBES [--budget B] the solver's answer and counted visits
 //   pellora-lab season | track | catalogue  the meta layer's calendar (see meta_commands.h)
 //   pellora-lab today                    today's local day key, as the game reads it
+//   pellora-lab verify FILE SIG KEY [--version V]  a release file against its signature
 #pragma once
 
 #include <string>

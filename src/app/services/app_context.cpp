@@ -6,6 +6,12 @@
 
 namespace pellora::app {
 
+// The maker's minisign public key (base64 of the public-key file): releases must be signed
+// with its secret key, which is kept by the maker and never in this tree.
+constexpr const char* kMakerUpdateKey =
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgN0ZCNjY5MDc5OTY2RTI5QgpSV1NiNG1hWkIy"
+    "bTJmeEJ5L3Y5Z0VaU2J1eUFBNW9SU25CN1dobWhjai9JY2toZjdvblZLVHRQNAo=";
+
 std::string environmentSetting(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != 0 ? std::string(value) : std::string(fallback);
@@ -22,7 +28,7 @@ AppContext makeAppContext(SettingReader setting) {
   context.siteOrigin = setting("PELLORA_SITE_URL", "https://brenvo.com");
   context.updates.endpoint = context.serviceOrigin + "/updates/" + std::string(product::kGameId) +
                              "/" + std::string(product::kPlatformTag) + ".json";
-  context.updates.publicKey = setting("PELLORA_UPDATE_KEY", "");
+  context.updates.publicKey = setting("PELLORA_UPDATE_KEY", kMakerUpdateKey);
   return context;
 }
 

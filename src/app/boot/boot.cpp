@@ -36,6 +36,9 @@ struct Boot::Run {
   bool resizeAttached = false;
   bool inputAttached = false;
   bool animating = false;  // the map or the board asked for the next frame
+  // Whether anything still wanted frames once the last one was shown; when nothing did, the
+  // loop slept and the next frame starts its animations from rest.
+  bool wantedMore = true;
   int framesDrawn = 0;
   BootContext context;
 
@@ -204,7 +207,8 @@ void Boot::frame() {
   Run& run = *run_;
   frameRequested_ = false;
   const Millis now = env_.clock.now();
-  const double dt = frameStep(run.state.lastFrame, now);
+  // The first frame measures from set-up; one after the loop slept takes a single step.
+  const double dt = frameStep(run.state.lastFrame, now, run.framesDrawn > 0 && !run.wantedMore);
   run.state.lastFrame = now;
   gfx::Canvas& canvas = run.surface.beginFrame();
   bool more = false;
@@ -227,6 +231,7 @@ void Boot::compose(gfx::Canvas& target) {
   target.scale(target.pixelWidth() / run.state.width, target.pixelHeight() / run.state.height);
   run.layers.draw(target, {run.state.width, run.state.height});
   target.resetTransform();
+  run.wantedMore = frameRequested_ || run.animating || run.layers.wantsFrame();
 }
 
 bool Boot::loadOnePicture() {

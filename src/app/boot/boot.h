@@ -21,13 +21,13 @@
 
 #include "app/boot/boot_context.h"
 #include "app/boot/ports.h"
+#include "app/frame/frame_math.h"
 #include "platform/input/input_event.h"
 #include "platform/time/clock.h"
 
 namespace pellora::app {
 
 inline constexpr Millis kDailyCheckMs = 1900;
-inline constexpr Millis kFramePeriodMs = 16;  // frames while something moves, about 60 a second
 
 // The window as the resize handler reads it.
 class Viewport {

@@ -22,6 +22,11 @@ double frameStep(Millis previous, Millis now) {
   return std::clamp(seconds, 0.0, kMaxFrameStep);
 }
 
+double frameStep(Millis previous, Millis now, bool afterIdle) {
+  if (afterIdle) return static_cast<double>(kFramePeriodMs) / 1000.0;
+  return frameStep(previous, now);
+}
+
 bool debugSwitch(const std::optional<std::string>& stored) {
   return stored && *stored == "1";
 }

@@ -12,6 +12,7 @@ namespace pellora::app {
 
 inline constexpr double kMaxPixelRatio = 2.0;
 inline constexpr double kMaxFrameStep = 0.05;  // seconds
+inline constexpr Millis kFramePeriodMs = 16;   // frames while something moves, about 60 a second
 inline constexpr double kTopBand = 134;        // board layout bands, logical pixels
 inline constexpr double kBottomBand = 84;
 inline constexpr std::string_view kDebugKey = "pellora.debug";
@@ -28,6 +29,10 @@ struct PixelSize {
 
 // Seconds from the previous frame to this one, never more than 0.05 and never negative.
 [[nodiscard]] double frameStep(Millis previous, Millis now);
+// The step of a frame: one frame period (0.016 s) for the first frame after the loop slept
+// with nothing moving, so an animation that starts then runs its whole length; otherwise the
+// time since the previous frame as frameStep gives it (a stall is capped).
+[[nodiscard]] double frameStep(Millis previous, Millis now, bool afterIdle);
 
 // On only when the store holds exactly "1"; a missing or unreadable value is off.
 [[nodiscard]] bool debugSwitch(const std::optional<std::string>& stored);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "app/boot/boot.h"
 #include "app/frame/frame_math.h"
 #include "app/splash/splash_layer.h"
@@ -43,16 +45,70 @@ TEST(FrameLoop, PlayModeHandsFramesToTheBoardWithStepsCappedAfterAStall) {
   for (std::size_t i = 1; i < board.steps.size(); ++i)
     EXPECT_DOUBLE_EQ(board.steps[i], 0.016);
 
+  // The machine stalls for 2 s in the middle of the animation: the next frame's step is capped.
+  const std::size_t beforeStall = board.steps.size();
+  fake.game->clock().advance(2000);
+  fake.game->advance(0);
+  ASSERT_EQ(board.steps.size(), beforeStall + 1);
+  EXPECT_DOUBLE_EQ(board.steps.back(), 0.05);
+  fake.game->advance(16);
+  EXPECT_DOUBLE_EQ(board.steps.back(), 0.016) << "and then the frames go on at their pace";
+
   board.animating = false;
   fake.game->advance(16);
   const std::size_t still = board.steps.size();
   fake.game->advance(2000);  // nothing moves: no frames at all
   EXPECT_EQ(board.steps.size(), still);
-  context.control.requestFrame();  // then something changes, 2 s after the last frame
-  fake.game->advance(0);
-  ASSERT_EQ(board.steps.size(), still + 1);
-  EXPECT_DOUBLE_EQ(board.steps.back(), 0.05);
   EXPECT_EQ(fake.shell->mapSteps.size(), mapFrames) << "the map gets no frames during play";
+}
+
+// The loop sleeps while nothing moves. The first frame after that starts whatever begins now
+// (a pour, a shake, a card sliding in) from rest: one frame's step, however long the sleep,
+// so an animation of 750 ms takes its 750 ms and does not jump at its start.
+TEST(FrameLoop, TheFirstFrameAfterTheLoopSleptTakesOneFramesStep) {
+  struct Case {
+    Millis slept;
+    bool layerMoved;  // a layer's motion, rather than the board, wanted the last frames
+  };
+  for (const Case c : {Case{20, false}, Case{2000, false}, Case{60'000, false}, Case{2000, true}}) {
+    FakeGame fake;
+    fake.start();
+    fake.game->advance(2000);
+    testing::FakeLayer card(fake.log, "card", stacking::kCardsShown, {});
+    BootContext& context = fake.boot().context();
+    context.layers.add(card);
+    FakeBoard board;
+    context.state.mode = Mode::play;
+    context.state.board = &board;
+    board.animating = !c.layerMoved;
+    card.animating = c.layerMoved;
+    context.control.requestFrame();
+    fake.game->advance(200);
+    // Everything comes to rest, and the frame after that shows it at rest.
+    board.animating = card.animating = false;
+    context.control.requestFrame();
+    fake.game->advance(16);
+    ASSERT_EQ(fake.boot().nextWake(), std::nullopt);
+    fake.game->advance(c.slept);
+
+    // A 750 ms animation starts now: it gets frames until it has run its length.
+    board.steps.clear();
+    board.animating = true;
+    const Millis start = fake.game->clock().now();
+    context.control.requestFrame();
+    double ran = 0;
+    while (ran < 0.75) {
+      fake.game->advance(1);
+      ran = std::accumulate(board.steps.begin(), board.steps.end(), 0.0);
+    }
+    ASSERT_FALSE(board.steps.empty());
+    EXPECT_DOUBLE_EQ(board.steps.front(), 0.016)
+        << "after " << c.slept << " ms asleep" << (c.layerMoved ? ", a layer moved" : "");
+    // The frame that completes it shows the animation's end, one frame early at most.
+    EXPECT_GE(fake.game->clock().now() - start, 750 - 16)
+        << "after " << c.slept << " ms asleep" << (c.layerMoved ? ", a layer moved" : "");
+    context.layers.remove(card);
+  }
 }
 
 TEST(FrameLoop, AHiddenWindowGetsNoFramesButItsTimersRun) {
@@ -62,7 +118,8 @@ TEST(FrameLoop, AHiddenWindowGetsNoFramesButItsTimersRun) {
   BootContext& context = fake.boot().context();
   context.state.mode = Mode::play;
   context.state.board = &board;
-  fake.game->advance(100);
+  context.control.requestFrame();
+  fake.game->advance(100);  // the board animates
   fake.game->input(Visibility{false});
   const std::size_t hidden = board.steps.size();
   fake.game->advance(3000);

@@ -58,6 +58,23 @@ TEST(FrameMath, FrameStepIsSecondsCappedAtFiftyMilliseconds) {
   }
 }
 
+TEST(FrameMath, AFrameAfterTheLoopSleptStepsOneFramePeriod) {
+  struct Case {
+    Millis previous, now;
+    bool afterIdle;
+    double step;
+  };
+  const Case cases[] = {
+      {0, 16, false, 0.016},    {0, 2000, false, 0.05},  // going on: the time since, capped
+      {0, 2000, true, 0.016},   {0, 20, true, 0.016},    // after a sleep: one frame period
+      {0, 60'000, true, 0.016}, {500, 400, true, 0.016},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(frameStep(c.previous, c.now, c.afterIdle), c.step)
+        << c.previous << " -> " << c.now << (c.afterIdle ? " after a sleep" : "");
+  }
+}
+
 TEST(FrameMath, DebugSwitchIsOnOnlyForExactlyOne) {
   struct Case {
     std::optional<std::string> stored;

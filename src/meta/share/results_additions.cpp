@@ -5,23 +5,21 @@
 
 #include "gfx/color.h"
 #include "ui/query.h"
+#include "ui/share_button.h"
 
 namespace pellora::meta {
 namespace {
 
 using namespace ui;  // NOLINT: builders read best unqualified
 
-constexpr Color kShareGreen = "#25d366"_rgb;
 constexpr Color kSecondary = "#aab6d0"_rgb;
 constexpr Color kDefaultGameColour = "#2ea9d5"_rgb;
 
 std::string trimmed(std::string_view text) {
-  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && space(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && space(text.back()))
-    text.remove_suffix(1);
-  return std::string(text);
+  constexpr std::string_view kSpace = " \t\r\n\f\v";
+  const auto first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(kSpace) - first + 1));
 }
 
 std::string lowered(std::string text) {
@@ -33,21 +31,6 @@ std::string lowered(std::string text) {
 std::string taggedText(const Element& card, std::string_view tag) {
   const Element* found = findFirst(card, withTag(tag));
   return found != nullptr ? trimmed(found->text()) : std::string();
-}
-
-// A paper plane pointing up and right.
-void paperPlane(gfx::Canvas& canvas, Rect box) {
-  const auto at = [box](double x, double y) {
-    return Point{box.x + x * box.width, box.y + y * box.height};
-  };
-  const Point a = at(0.05, 0.45), tip = at(0.95, 0.08), b = at(0.55, 0.92), fold = at(0.42, 0.58);
-  canvas.beginPath();
-  canvas.moveTo(a.x, a.y);
-  canvas.lineTo(tip.x, tip.y);
-  canvas.lineTo(b.x, b.y);
-  canvas.lineTo(fold.x, fold.y);
-  canvas.closePath();
-  canvas.fill(gfx::Paint(kShareGreen));
 }
 
 bool isRow(const Element& e) {
@@ -104,20 +87,7 @@ std::string resultsShareText(const Element& card, std::string_view title) {
 }
 
 Element shareButton(std::string text) {
-  Element plane = Element().size(18, 18).paint(paperPlane);
-  return row(std::move(plane), ui::text("Challenge a friend"))
-      .justify(Justify::Center)
-      .gap(8)
-      .alignSelf(Align::Stretch)
-      .height(46)
-      .radius(16)
-      .border(2, kShareGreen)
-      .background(kShareGreen.withAlpha(0.14))
-      .bold()
-      .fontSize(16)
-      .color("#eafff2"_rgb)
-      .tag("share")
-      .action(std::string(kShareAction), std::move(text));
+  return ui::shareButton(std::string(kShareAction), std::move(text));
 }
 
 Element moreGamesRow(const std::vector<MakerGame>& games) {

@@ -13,6 +13,7 @@ class ReadOnlyStore final : public KeyValueStore {
   std::optional<std::string> get(std::string_view key) override { return inner.get(key); }
   bool set(std::string_view, std::string_view) override { return false; }
   bool remove(std::string_view) override { return false; }
+  bool anyKeyEndsWith(std::string_view suffix) override { return inner.anyKeyEndsWith(suffix); }
   MemoryStore inner;  // what the store holds; tests fill it directly
 };
 

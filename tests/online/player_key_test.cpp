@@ -17,6 +17,7 @@ class BrokenStore final : public KeyValueStore {
   std::optional<std::string> get(std::string_view) override { return std::nullopt; }
   bool set(std::string_view, std::string_view) override { return false; }
   bool remove(std::string_view) override { return false; }
+  bool anyKeyEndsWith(std::string_view) override { return false; }
 };
 
 // Bytes 0, 33, 66, ...: each above 31, yet byte i still names character i of the alphabet.

@@ -22,7 +22,8 @@ struct Boot::Run {
         boardLook(defaultBoardLook(chosen)),
         splash(boot.env_.clock, pictures, boot.env_.text),
         context{boot.env_.store, boot.env_.clock, timers, boot.env_.assets, pictures,
-                boot.env_.text,  layers,          state,  chosen,           boot} {}
+                boot.env_.text,  layers,          state,  chosen,           boot,
+                nullptr} {}
 
   TimerQueue timers;
   FrameState state;
@@ -94,6 +95,7 @@ void Boot::start() {
   run.state.lastFrame = env_.clock.now();
   run.sound = std::move(sound);
   run.hub = std::move(hub);
+  run.context.hub = run.hub.get();
   run.layers.add(run.splash);  // shown from the very first moment
   run.shell = make<GameShellPort, EmptyGameShell>(parts_.shell, run.context);
   if (Layer* hud = run.shell->hudLayer()) run.layers.add(*hud);

@@ -20,6 +20,7 @@ struct Look;
 namespace pellora::app {
 
 class LayerStack;
+class HubPort;
 
 // What the parts may ask of the running boot.
 class BootControl {
@@ -46,6 +47,8 @@ struct BootContext {
   FrameState& state;
   const Look& look;
   BootControl& control;
+  // The run's hub, for the game shell's seams (menu bar, season points, results cards).
+  HubPort* hub = nullptr;
 
   // The picture loader of the board: the picture at `path` with the look's tokens in place.
   [[nodiscard]] const gfx::Picture& art(std::string_view path);

@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/boot/boot_context.h"
 #include "app/boot/hub_start.h"
 #include "gfx/canvas.h"
 #include "platform/input/input_event.h"
+#include "ui/element.h"
 
 namespace pellora::app {
 
@@ -35,6 +37,16 @@ class HubPort {
   virtual void autoDaily() = 0;
   // The window was minimised or hidden (false) or shown again (true).
   virtual void visibilityChanged(bool visible) = 0;
+
+  // What the game shell asks of the hub once it has started (nothing before):
+  // the menu bar the map HUD embeds;
+  [[nodiscard]] virtual std::optional<ui::Element> menuBar() { return std::nullopt; }
+  // season points for a won level;
+  virtual void points(int) {}
+  // a press on a button of the hub's that stands in the game's layers (true: the hub ran it);
+  virtual bool action(const ui::Action&) { return false; }
+  // the hub's additions to a results card, before it shows.
+  virtual void decorateResults(ui::Element&) {}
 };
 
 // The board of the running level, as the frame loop and the resize handler see it.

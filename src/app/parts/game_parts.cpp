@@ -9,8 +9,10 @@ BootParts gameParts(PartsEnv env) {
   GameShellMakers shell = gameShellMakers(std::move(env.audio));
   parts.sound = std::move(shell.sound);
   parts.shell = std::move(shell.shell);
-  // parts.hub and parts.ping are set here as the hub and the usage ping join the game; until
-  // then the stand-ins run.
+  parts.hub = [clock = std::move(env.hubClock), extend = std::move(env.hubExtender)] {
+    return makeHubPart(clock, extend);
+  };
+  // parts.ping is set here as the usage ping joins the game; until then the stand-in runs.
   return parts;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/boot/ports.h"
+#include "app/parts/hub_part.h"
 #include "app/services/shell_services.h"
 #include "platform/audio/audio_output.h"
 
@@ -14,6 +15,8 @@ struct PartsEnv {
   UpdateService& updates;
   AddressOpener& opener;
   AudioOutputOpener audio = {};  // opens the sound output at the first unlock; none: silent
+  HubClock hubClock = {};        // the hub's clock; none: the system's time
+  HubExtender hubExtender = {};  // plugs the meta layer's other parts into the hub
 };
 
 [[nodiscard]] BootParts gameParts(PartsEnv env);

@@ -137,6 +137,19 @@ class ShellPart final : public GameShellPort, public BoardPort {
       context_.state.mode = mode == game::Mode::map ? Mode::map : Mode::play;
       context_.state.board = mode == game::Mode::play ? static_cast<BoardPort*>(this) : nullptr;
     };
+    // The hub's seams; the hub exists before the shell and starts before the first map HUD.
+    e.points = [&c](int n) {
+      if (c.hub != nullptr) c.hub->points(n);
+    };
+    e.menuBar = [&c]() -> std::optional<ui::Element> {
+      return c.hub != nullptr ? c.hub->menuBar() : std::nullopt;
+    };
+    e.decorateResults = [&c](ui::Element& card) {
+      if (c.hub != nullptr) c.hub->decorateResults(card);
+    };
+    e.hubAction = [&c](const ui::Action& action) {
+      return c.hub != nullptr && c.hub->action(action);
+    };
     e.boardServices.setTimeout = [&c](int ms, std::function<void()> fn) {
       c.timers.setTimeout(ms, std::move(fn));
     };

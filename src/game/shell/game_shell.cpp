@@ -133,6 +133,7 @@ void GameShell::surfaceInput(const InputEvent& event) {
 void GameShell::dispatch(const ui::Action& action) {
   env_.sound.unlock();
   env_.sound.play("ui");
+  if (env_.hubAction && env_.hubAction(action)) return;
   const std::string& name = action.name;
   const std::string& arg = action.argument;
   if (name == "play") {

@@ -74,6 +74,9 @@ struct ShellEnv {
   std::function<std::optional<ui::Element>()> menuBar = {};
   // Called with every results card before it is shown, so the hub can add to it.
   std::function<void(ui::Element&)> decorateResults = {};
+  // A press on a button the hub put into the shell's layers (its menu bar, its additions to a
+  // results card, the results card's share button): true when the hub ran it.
+  std::function<bool(const ui::Action&)> hubAction = {};
 };
 
 class GameShell {

@@ -19,6 +19,8 @@ class KeyValueStore {
   virtual bool set(std::string_view key, std::string_view value) = 0;
   // Deletes `key`; true when the store is unchanged or now lacks it, false on a failed write.
   virtual bool remove(std::string_view key) = 0;
+  // Whether any key ends with `suffix` (the meta layer's debug switch is any "*.debug" key).
+  [[nodiscard]] virtual bool anyKeyEndsWith(std::string_view suffix) = 0;
 };
 
 // A store held in memory only: for headless runs and tests.
@@ -37,6 +39,11 @@ class MemoryStore final : public KeyValueStore {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
     return true;
+  }
+  [[nodiscard]] bool anyKeyEndsWith(std::string_view suffix) override {
+    for (const auto& entry : values_)
+      if (entry.first.ends_with(suffix)) return true;
+    return false;
   }
 
  private:

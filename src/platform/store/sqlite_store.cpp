@@ -15,6 +15,8 @@ constexpr const char* kSelect = "SELECT v FROM kv WHERE k = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO kv (k, v) VALUES (?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v";
 constexpr const char* kErase = "DELETE FROM kv WHERE k = ?1";
+constexpr const char* kKeysEndingWith =
+    "SELECT k FROM kv WHERE length(k) >= length(?1) AND substr(k, length(k) - length(?1) + 1) = ?1";
 
 bool bindText(sqlite3_stmt* statement, int index, std::string_view text) {
   return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
@@ -168,6 +170,24 @@ bool SqliteStore::set(std::string_view key, std::string_view value) {
 
 bool SqliteStore::remove(std::string_view key) {
   return write(key, std::nullopt);
+}
+
+bool SqliteStore::anyKeyEndsWith(std::string_view suffix) {
+  for (const auto& [key, value] : waiting_)
+    if (value && key.ends_with(suffix)) return true;
+  if (db_ == nullptr) return false;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_, kKeysEndingWith, -1, &raw, nullptr) != SQLITE_OK) return false;
+  const Statement statement(raw);
+  if (!bindText(raw, 1, suffix)) return false;
+  while (sqlite3_step(raw) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    const std::string key(text != nullptr ? text : "",
+                          static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+    // A removal still waiting to land counts as done.
+    if (const auto it = waiting_.find(key); it == waiting_.end() || it->second) return true;
+  }
+  return false;
 }
 
 std::unique_ptr<KeyValueStore> openStoreIn(const std::filesystem::path& folder) {

@@ -43,6 +43,8 @@ class SqliteStore final : public KeyValueStore {
   // False when the write could not land now; it is then kept and tried again.
   bool set(std::string_view key, std::string_view value) override;
   bool remove(std::string_view key) override;
+  // Writes still waiting count as done.
+  [[nodiscard]] bool anyKeyEndsWith(std::string_view suffix) override;
 
   // Whether the database could be opened and its table read.
   [[nodiscard]] bool usable() const { return db_ != nullptr; }

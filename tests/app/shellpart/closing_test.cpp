@@ -49,10 +49,14 @@ struct Closing : ::testing::Test {
   NoUpdates updates;
   NoAddressOpener opener;
   Outputs outputs;
+  MemoryStore store;
   std::unique_ptr<HeadlessGame> game;
 
   void SetUp() override {
+    // The meta layer's debug switch: the daily gift does not open over the map by itself.
+    static_cast<void>(store.set("brenvo.debug", "0"));
     HeadlessGame::Options options;
+    options.store = &store;
     options.parts = gameParts({updates, opener, [this](AudioRenderer&, int) {
                                  return std::make_unique<WatchedOutput>(outputs);
                                }});

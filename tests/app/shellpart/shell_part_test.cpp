@@ -21,7 +21,12 @@ TEST(ShellPart, AnIdleMapDrawsOnlyForTheNodesPulse) {
 }
 
 TEST(ShellPart, AClickOnPlayLevelAndPlayStartsTheLevel) {
-  HeadlessGame game;
+  // The meta layer's debug switch: the daily gift does not open over the map by itself.
+  MemoryStore store;
+  static_cast<void>(store.set("brenvo.debug", "0"));
+  HeadlessGame::Options options;
+  options.store = &store;
+  HeadlessGame game(options);
   game.advance(2500);
   // "Play level 1" stands in the bottom row, "Play" on the level card in the middle.
   for (const auto& [x, y] : {std::pair{485.0, 758.0}, std::pair{550.0, 489.0}}) {

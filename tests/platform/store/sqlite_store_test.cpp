@@ -240,3 +240,29 @@ TEST(MemoryStoreTest, BehavesLikeTheFileStore) {
 
 }  // namespace
 }  // namespace pellora
+
+namespace pellora {
+namespace {
+
+// Both stores answer alike whether any key ends in a text; wildcards of SQL mean nothing.
+TEST_F(SqliteStoreTest, AnyKeyEndingInATextIsFoundInBothStores) {
+  SqliteStore onDisk(file());
+  MemoryStore memory;
+  for (KeyValueStore* store :
+       {static_cast<KeyValueStore*>(&onDisk), static_cast<KeyValueStore*>(&memory)}) {
+    EXPECT_FALSE(store->anyKeyEndsWith(".debug"));
+    ASSERT_TRUE(store->set("brenvo.debugger", "1"));
+    ASSERT_TRUE(store->set("x_debug", "1"));
+    EXPECT_FALSE(store->anyKeyEndsWith(".debug"));  // "_" and "%" are no wildcards here
+    EXPECT_FALSE(store->anyKeyEndsWith("%debug"));
+    ASSERT_TRUE(store->set("brenvo.debug", ""));
+    EXPECT_TRUE(store->anyKeyEndsWith(".debug"));
+    EXPECT_TRUE(store->anyKeyEndsWith("brenvo.debug"));
+    EXPECT_FALSE(store->anyKeyEndsWith("x.brenvo.debug"));
+    ASSERT_TRUE(store->remove("brenvo.debug"));
+    EXPECT_FALSE(store->anyKeyEndsWith(".debug"));
+  }
+}
+
+}  // namespace
+}  // namespace pellora

@@ -3,6 +3,7 @@
 # for a fixed time, starting from its seed corpus in fuzz/corpus/.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]    # default: 60 seconds for every target
+#   PELLORA_FUZZ_RUNS=1000000 scripts/fuzz.sh 3600    # each stops after that many executions
 #
 # Prints the executions and findings of each target; exits non-zero when any target found a
 # crash, a hang or a leak. Findings are kept in build-fuzz/findings/TARGET/ for replay:
@@ -34,7 +35,8 @@ for target in "${targets[@]}"; do
   log="$build/findings/$target.log"
   # Each input gets at most 10 s and 2 GB; a hang or a runaway allocation is a finding too.
   status=0
-  "$program" "$work" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$program" "$work" "$seeds" -max_total_time="$seconds" -runs="${PELLORA_FUZZ_RUNS:--1}" \
+    -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   took=$(sed -n 's/^stat::.*//; s/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)

@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh windows
+# Every C++ source is laid out as the project's .clang-format says.
+find src server tools tests bench fuzz cmake \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  sort -z | xargs -0 clang-format --dry-run -Werror
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"

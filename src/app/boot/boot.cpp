@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/frame/frame_math.h"
+#include "app/layers/damage.h"
 #include "app/layers/drawing_surface.h"
 #include "app/layers/layer_stack.h"
 #include "app/splash/splash_layer.h"
@@ -40,6 +41,7 @@ struct Boot::Run {
   // Whether anything still wanted frames once the last one was shown; when nothing did, the
   // loop slept and the next frame starts its animations from rest.
   bool wantedMore = true;
+  std::optional<std::vector<gfx::Rect>> damage;  // of the last frame; none: everything
   int framesDrawn = 0;
   BootContext context;
 
@@ -207,6 +209,7 @@ std::optional<Millis> Boot::nextWake() const {
 void Boot::frame() {
   if (!run_) return;
   Run& run = *run_;
+  const bool asked = frameRequested_ || run.framesDrawn == 0;
   frameRequested_ = false;
   const Millis now = env_.clock.now();
   // The first frame measures from set-up; one after the loop slept takes a single step.
@@ -214,14 +217,42 @@ void Boot::frame() {
   run.state.lastFrame = now;
   gfx::Canvas& canvas = run.surface.beginFrame();
   bool more = false;
+  run.state.surfaceDrawn = false;
   if (run.state.mode == Mode::map) {
     more = run.shell->mapFrame(canvas, dt);
   } else if (run.state.board != nullptr) {
     more = run.state.board->frame(canvas, dt);
+    run.state.surfaceDrawn = true;  // the board paints the whole surface every frame
   }
   run.layers.tick(dt);
+  std::optional<std::vector<gfx::Rect>> told = run.layers.takeDamage();
+  const bool whole = asked || more || run.animating || run.state.surfaceDrawn;
+  run.damage = whole ? std::nullopt : std::move(told);
   run.animating = more;
   ++run.framesDrawn;
+}
+
+const std::optional<std::vector<gfx::Rect>>& Boot::damage() const {
+  static const std::optional<std::vector<gfx::Rect>> kWhole;
+  return run_ ? run_->damage : kWhole;
+}
+
+std::vector<PixelBox> Boot::composeOnly(gfx::Canvas& target, const std::vector<gfx::Rect>& boxes) {
+  if (!run_ || run_->state.width <= 0 || run_->state.height <= 0) return {};
+  std::vector<PixelBox> pixels = deviceBoxes(boxes, target.pixelWidth() / run_->state.width,
+                                             target.pixelHeight() / run_->state.height,
+                                             target.pixelWidth(), target.pixelHeight());
+  if (pixels.empty()) return pixels;
+  cairo_t* cr = target.native();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  for (const PixelBox& box : pixels)
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+  cairo_clip(cr);
+  compose(target);
+  cairo_restore(cr);
+  return pixels;
 }
 
 void Boot::compose(gfx::Canvas& target) {

@@ -22,6 +22,7 @@
 #include "app/boot/boot_context.h"
 #include "app/boot/ports.h"
 #include "app/frame/frame_math.h"
+#include "app/layers/damage.h"
 #include "platform/input/input_event.h"
 #include "platform/time/clock.h"
 
@@ -75,6 +76,13 @@ class Boot final : public BootControl {
   // Paints the drawing surface and the layers onto `target` (any pixel size: it is scaled
   // to the window), e.g. the window's own pixels.
   void compose(gfx::Canvas& target);
+  // What the last frame changed, in logical pixels: none when the whole window may have
+  // changed (the surface was drawn, something was asked for, a layer that cannot tell
+  // moved), else the boxes the layers told, which may be none at all.
+  [[nodiscard]] const std::optional<std::vector<gfx::Rect>>& damage() const;
+  // As compose, but only inside `boxes` (logical pixels); what lies outside is left as it
+  // was on `target`, which must hold the previous frame. Returns the device pixels painted.
+  std::vector<PixelBox> composeOnly(gfx::Canvas& target, const std::vector<gfx::Rect>& boxes);
   // Decodes one more of the pictures the boot asked for; false when none is left.
   bool loadOnePicture();
 

@@ -3,6 +3,9 @@
 // layers bottom first by their stacking order and offers input to them top first.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
 #include "platform/input/input_event.h"
@@ -42,6 +45,9 @@ class Layer {
   virtual void draw(gfx::Canvas& canvas, gfx::Size window) = 0;
   // Whether the layer wants another frame: it is animating or its picture changed.
   [[nodiscard]] virtual bool wantsFrame() const = 0;
+  // The boxes (logical pixels) its picture changed in since it was last asked; none when it
+  // cannot tell, and then any frame it wants repaints the whole window.
+  [[nodiscard]] virtual std::optional<std::vector<gfx::Rect>> takeDamage() { return std::nullopt; }
 };
 
 }  // namespace pellora::app

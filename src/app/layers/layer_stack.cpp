@@ -84,6 +84,21 @@ void LayerStack::draw(gfx::Canvas& canvas, gfx::Size window) {
   }
 }
 
+std::optional<std::vector<gfx::Rect>> LayerStack::takeDamage() {
+  std::vector<gfx::Rect> boxes;
+  bool whole = false;
+  for (Layer* layer : layers_) {
+    // Every layer that tells is asked, so none keeps old boxes for a later frame.
+    if (std::optional<std::vector<gfx::Rect>> told = layer->takeDamage()) {
+      boxes.insert(boxes.end(), told->begin(), told->end());
+    } else if (layer->visible() && layer->wantsFrame()) {
+      whole = true;
+    }
+  }
+  if (whole) return std::nullopt;
+  return boxes;
+}
+
 bool LayerStack::wantsFrame() const {
   return std::ranges::any_of(layers_, [](const Layer* l) { return l->wantsFrame(); });
 }

@@ -27,6 +27,9 @@ class LayerStack {
   void tick(double dt);
   void draw(gfx::Canvas& canvas, gfx::Size window);
   [[nodiscard]] bool wantsFrame() const;
+  // What the layers changed since they were last asked: the boxes of those that tell, or
+  // none (the whole window) when a visible layer that cannot tell wants a frame.
+  [[nodiscard]] std::optional<std::vector<gfx::Rect>> takeDamage();
 
  private:
   [[nodiscard]] std::vector<Layer*> inOrder() const;

@@ -101,7 +101,7 @@ class ShellPart final : public GameShellPort, public BoardPort {
   void buildMapHud() override { shell_.renderMapHud(); }
   bool mapFrame(gfx::Canvas& canvas, double) override {
     followWindow();
-    shell_.mapFrame(canvas);
+    if (shell_.mapFrame(canvas)) context_.state.surfaceDrawn = true;
     // A fling, a drag or a shaking node wants every frame. Otherwise only the current node's
     // pulse moves: the map redraws it after 66 ms, so one wake-up a little later is enough.
     const double now = static_cast<double>(context_.clock.now()) / 1000.0;

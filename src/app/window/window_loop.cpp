@@ -51,10 +51,43 @@ void presentFrame(SdlWindow& window, Boot& boot) {
        cairo_image_surface_get_height(own.get()), cairo_image_surface_get_stride(own.get())});
 }
 
+void WindowPresenter::present(SdlWindow& window, Boot& boot) {
+  const FrameBuffer pixels = window.frameBuffer();
+  const bool same = pixels.data != nullptr && pixels.data == pixels_ && pixels.width == width_ &&
+                    pixels.height == height_;
+  const std::optional<std::vector<gfx::Rect>>& damage = boot.damage();
+  if (!same || !damage) {
+    presentFrame(window, boot);
+    pixels_ = pixels.data;
+    width_ = pixels.width;
+    height_ = pixels.height;
+    lastPixels_ = static_cast<long long>(window.pixelSize()[0]) * window.pixelSize()[1];
+    return;
+  }
+  lastPixels_ = 0;
+  if (damage->empty()) return;  // nothing on screen changed
+  SurfacePtr surface(cairo_image_surface_create_for_data(
+      pixels.data, CAIRO_FORMAT_RGB24, pixels.width, pixels.height, pixels.stride));
+  std::vector<PixelBox> painted;
+  {
+    gfx::Canvas canvas(surface.get());
+    painted = boot.composeOnly(canvas, *damage);
+  }
+  cairo_surface_flush(surface.get());
+  std::vector<SdlWindow::PixelBox> boxes;
+  boxes.reserve(painted.size());
+  for (const PixelBox& b : painted) {
+    boxes.push_back({b.x, b.y, b.width, b.height});
+    lastPixels_ += static_cast<long long>(b.width) * b.height;
+  }
+  window.present(boxes);
+}
+
 int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions options) {
   boot.start();
   bool picturesLeft = true;
   int run = boot.runCount();
+  WindowPresenter presenter;
   for (;;) {
     boot.runTimers();
     if (boot.runCount() != run) {  // reloaded: a new list of pictures to load
@@ -63,7 +96,7 @@ int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions
     }
     if (boot.frameDue()) {
       boot.frame();
-      presentFrame(window, boot);
+      presenter.present(window, boot);
       // Measuring start-up: leave at once, without the clean-up of a normal exit.
       if (options.exitAfterFirstFrame) std::_Exit(0);
     }

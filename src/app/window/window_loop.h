@@ -31,4 +31,19 @@ int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions
 // Composes the boot's current frame into the window's pixels and shows it.
 void presentFrame(SdlWindow& window, Boot& boot);
 
+// Presents frame after frame into one window: where the window's pixels still hold the frame
+// presented before and the boot can tell what changed, only those boxes are painted and
+// shown; otherwise the whole window.
+class WindowPresenter {
+ public:
+  void present(SdlWindow& window, Boot& boot);
+  // Device pixels shown by the last present; the whole window when it showed everything.
+  [[nodiscard]] long long lastPixels() const { return lastPixels_; }
+
+ private:
+  const void* pixels_ = nullptr;  // the window's pixels as last presented, to see a new buffer
+  int width_ = 0, height_ = 0;
+  long long lastPixels_ = 0;
+};
+
 }  // namespace pellora::app

@@ -76,13 +76,8 @@ void FxOverlay::set(std::string_view kind, const Palette& palette, std::string_v
   drawn_.clear();
   if (!shown()) return;
   drawSprites();
-  const int count = particleCount(kind_, width_, height_);
-  particles_.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    particles_.push_back(spawnParticle(kind_, width_, height_, true, spriteCount(), random_));
-  }
+  spawnInitial();
   last_ = clock_.now();
-  noteDrawnBoxes();
 }
 
 void FxOverlay::drawSprites() {
@@ -110,8 +105,21 @@ void FxOverlay::drawSprites() {
 }
 
 void FxOverlay::resize(double width, double height) {
+  const bool hadNoRoom = width_ * height_ <= 0;
   width_ = std::max(0.0, width);
   height_ = std::max(0.0, height);
+  // Particles stay where they are; but a kind set while the window had no size yet made
+  // none, and gets its particles now.
+  if (shown() && hadNoRoom && particles_.empty()) spawnInitial();
+}
+
+void FxOverlay::spawnInitial() {
+  const int count = particleCount(kind_, width_, height_);
+  particles_.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    particles_.push_back(spawnParticle(kind_, width_, height_, true, spriteCount(), random_));
+  }
+  noteDrawnBoxes();
 }
 
 void FxOverlay::setPixelRatio(double ratio) {

@@ -33,7 +33,8 @@ class FxOverlay {
   // used: the kind decides the motifs.
   void set(std::string_view kind, const Palette& palette, std::string_view motif = {},
            bool gold = false);
-  // The window's size in window units; the particles stay where they are.
+  // The window's size in window units; the particles stay where they are (a kind set before
+  // the window had a size gets its particles now).
   void resize(double width, double height);
   // The device pixel ratio the sprites are drawn at (at most 2); they are drawn again when
   // it changes while something is shown.
@@ -63,6 +64,7 @@ class FxOverlay {
 
  private:
   void drawSprites();
+  void spawnInitial();
   void noteDrawnBoxes();
   [[nodiscard]] gfx::Rect boxOf(const Particle& p) const;
 

@@ -149,6 +149,16 @@ void SdlWindow::present() {
   SDL_UpdateWindowSurface(window_);
 }
 
+void SdlWindow::present(const std::vector<PixelBox>& boxes) {
+  std::vector<SDL_Rect> rects;
+  rects.reserve(boxes.size());
+  for (const PixelBox& b : boxes) {
+    if (b.width > 0 && b.height > 0) rects.push_back({b.x, b.y, b.width, b.height});
+  }
+  if (rects.empty()) return;
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
 void SdlWindow::presentPixels(const FrameBuffer& pixels) {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(

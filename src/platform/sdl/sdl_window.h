@@ -66,6 +66,11 @@ class SdlWindow {
   void presentPixels(const FrameBuffer& pixels);
   // Shows the frame buffer's pixels.
   void present();
+  // Shows only these boxes of the frame buffer (device pixels, clipped to the window).
+  struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  void present(const std::vector<PixelBox>& boxes);
 
   void setIcon(const IconImage& icon);
   [[nodiscard]] SDL_Window* handle() const { return window_; }

@@ -66,6 +66,19 @@ TEST(FxOverlay, SetFillsTheWindowWithTheKindsCount) {
   }
 }
 
+TEST(FxOverlay, AKindSetBeforeTheWindowHasASizeFillsItOnceSized) {
+  Overlay o(0, 0);
+  o.fx.set("snow", kWinter);
+  EXPECT_TRUE(o.fx.particles().empty());
+  o.fx.resize(1280, 720);
+  EXPECT_EQ(o.fx.particles().size(), 35u);
+  // Later resizes keep the particles as they are.
+  const std::vector<Particle> kept = o.fx.particles();
+  o.fx.resize(1920, 1080);
+  ASSERT_EQ(o.fx.particles().size(), kept.size());
+  EXPECT_DOUBLE_EQ(o.fx.particles()[3].x, kept[3].x);
+}
+
 TEST(FxOverlay, ReducedMotionShowsNothingWhateverIsAskedFor) {
   for (const char* kind : {"snow", "petals", "sunbeams", "bats", "confetti"}) {
     SCOPED_TRACE(kind);

@@ -14,6 +14,7 @@
 #include "app/window/window_loop.h"
 #include "gfx/text.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/sqlite_store.h"
 #include "platform/time/clock.h"
 #include "x_session.h"
 
@@ -108,6 +109,50 @@ void BM_MemoryAndIdleCpu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MemoryAndIdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The real program on its map with nothing touched, the season's particles falling (Arg 1,
+// the winter effect chosen in the meta record) or effects off (Arg 0): CPU seconds over 10 s.
+void BM_ParticlesOverIdleMapCpu(benchmark::State& state) {
+  e2e::VirtualDisplay screen(1920, 1080);
+  if (!screen.ready()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  const bool falling = state.range(0) == 1;
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                     (falling ? "pellora-bench-fx" : "pellora-bench-nofx");
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  {
+    const auto store = pellora::openStoreIn(data);
+    const char* record =
+        falling ? R"({"v":1,"inv":["fx-winter"],"fx":"fx-winter"})" : R"({"v":1,"fx":"off"})";
+    static_cast<void>(store->set("brenvo.bm.pellora", record));
+    static_cast<void>(store->set("pellora.debug", "1"));  // no daily panel over the map
+  }
+  auto env = programEnvironment(screen.name());
+  env["PELLORA_DATA_DIR"] = data.string();
+  for (auto _ : state) {
+    e2e::Child game({PELLORA_PROGRAM}, env);
+    std::optional<Window> window;
+    if (!e2e::waitFor([&] { return (window = e2e::findWindow(screen.x(), "pellora")).has_value(); },
+                      30s)) {
+      state.SkipWithError("no window");
+      return;
+    }
+    std::this_thread::sleep_for(2500ms);  // splash gone, pictures decoded: settled
+    const long before = cpuTicks(game.pid());
+    const auto idleFor = 10s;
+    std::this_thread::sleep_for(idleFor);
+    const double cpu = static_cast<double>(cpuTicks(game.pid()) - before) / sysconf(_SC_CLK_TCK);
+    state.counters["cpu_seconds"] = cpu;
+    state.counters["cpu_percent"] = 100.0 * cpu / std::chrono::duration<double>(idleFor).count();
+    e2e::requestClose(screen.x(), *window);
+    game.waitExit(10s);
+  }
+  state.SetLabel(falling ? "winter effect, 1100x800 at ratio 1" : "effects off");
+}
+BENCHMARK(BM_ParticlesOverIdleMapCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // One frame composed straight into the window's pixels and shown, in this process.
 void BM_PresentFrame(benchmark::State& state) {

@@ -111,8 +111,10 @@ int runNative() {
   const WindowViewport viewport(window);
   auto* updates = services.get<UpdateService>(kUpdaterService);
   auto* opener = services.get<AddressOpener>(kOpenerService);
-  Boot boot({*store, clock, assets, *text, viewport},
-            gameParts({*updates, *opener, openSdlAudioOutput}));
+  PartsEnv parts{*updates, *opener, openSdlAudioOutput};
+  parts.clipboard = [](std::string_view text) { return writeClipboard(text); };
+  parts.addresses = {context.serviceOrigin, context.siteOrigin, context.shareAddress};
+  Boot boot({*store, clock, assets, *text, viewport}, gameParts(std::move(parts)));
   return runWindowLoop(window, boot, clock,
                        {.exitAfterFirstFrame = settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME")});
 }

@@ -8,6 +8,9 @@
 // --set       a value in the (in-memory) store before start-up, e.g. pellora.debug=1
 // --pictures  decode every picture the game asked for before rendering (a window does so
 //             while it idles)
+// --now       the local date and time at start-up, YYYY-MM-DDTHH:MM (default: the system's):
+//             the day's season, daily gift, panels and daily level
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +20,7 @@
 
 #include "app/headless/headless_game.h"
 #include "platform/store/key_value_store.h"
+#include "platform/time/local_date.h"
 
 namespace {
 
@@ -25,8 +29,33 @@ struct ShotArgs {
   pellora::app::ScreenSize screen;
   std::vector<std::pair<std::string, std::string>> values;
   bool pictures = false;
+  std::optional<std::chrono::system_clock::time_point> now;
   std::string out;
 };
+
+// "YYYY-MM-DDTHH:MM" as a local moment; none unless every field is a real date and time.
+std::optional<std::chrono::system_clock::time_point> localMinute(std::string_view text) {
+  if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
+    return std::nullopt;
+  const auto field = [text](std::size_t at, std::size_t length) -> std::optional<int> {
+    int value = 0;
+    for (char c : text.substr(at, length)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  };
+  const auto year = field(0, 4), month = field(5, 2), day = field(8, 2);
+  const auto hour = field(11, 2), minute = field(14, 2);
+  if (!year || !month || !day || !hour || !minute || *hour > 23 || *minute > 59) {
+    return std::nullopt;
+  }
+  const pellora::LocalDay wanted{*year, *month, *day};
+  const auto moment = pellora::localMoment(wanted, *hour, *minute);
+  // 2026-02-30 would roll over into March: not a real date.
+  if (pellora::localDayOf(moment) != wanted) return std::nullopt;
+  return moment;
+}
 
 std::optional<double> number(std::string_view text) {
   const std::string copy(text);
@@ -59,6 +88,9 @@ std::optional<ShotArgs> parse(int argc, char** argv) {
       const auto ratio = number(argv[++i]);
       if (!ratio || *ratio <= 0 || *ratio > 8) return std::nullopt;
       args.screen.ratio = *ratio;
+    } else if (arg == "--now" && hasValue) {
+      args.now = localMinute(argv[++i]);
+      if (!args.now) return std::nullopt;
     } else if (arg == "--set" && hasValue) {
       const std::string_view pair = argv[++i];
       const auto eq = pair.find('=');
@@ -81,7 +113,7 @@ int main(int argc, char** argv) {
   if (!args) {
     std::fputs(
         "usage: pellora-shot [--ms N] [--size WxH] [--ratio R] [--set KEY=VALUE]... "
-        "[--pictures] OUT.png\n",
+        "[--pictures] [--now YYYY-MM-DDTHH:MM] OUT.png\n",
         stderr);
     return 2;
   }
@@ -91,6 +123,7 @@ int main(int argc, char** argv) {
   pellora::app::HeadlessGame::Options options;
   options.screen = args->screen;
   options.store = &store;
+  options.now = args->now;
   pellora::app::HeadlessGame game(std::move(options));
   if (args->pictures) game.loadPictures();
   game.advance(args->ms);

@@ -16,11 +16,22 @@ HeadlessGame::HeadlessGame(Options options) {
   text_ = gfx::TextEngine::create(assets);
   boot_ = std::make_unique<Boot>(
       BootEnv{*store_, clock_, assets, *text_, screen_},
-      options.parts ? std::move(*options.parts) : gameParts({updates_, opener_}));
+      options.parts ? std::move(*options.parts) : gameParts(ownParts(options.now)));
   if (options.start) start();
 }
 
 HeadlessGame::~HeadlessGame() = default;
+
+PartsEnv HeadlessGame::ownParts(std::optional<std::chrono::system_clock::time_point> now) {
+  PartsEnv env{updates_, opener_};
+  if (now) {
+    const Millis start = clock_.now();
+    env.hubClock = [this, at = *now, start] {
+      return at + std::chrono::milliseconds(clock_.now() - start);
+    };
+  }
+  return env;
+}
 
 void HeadlessGame::start() {
   boot_->start();

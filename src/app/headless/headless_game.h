@@ -6,11 +6,13 @@
 //   game.renderPng("out.png", {1100, 800, 2});
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/boot/boot.h"
+#include "app/parts/game_parts.h"
 #include "app/services/shell_services.h"
 #include "assets/asset_store.h"
 #include "gfx/canvas.h"
@@ -33,6 +35,10 @@ class HeadlessGame {
     std::optional<BootParts> parts;    // none: the game's own parts (gameParts)
     std::optional<AssetStore> assets;  // none: the program's embedded files
     bool start = true;                 // boot at once
+    // The local wall-clock moment at start-up, moving on with virtual time: the day the hub
+    // and the game see (season, gift, daily level). None: the system's time. Not used when
+    // `parts` is given.
+    std::optional<std::chrono::system_clock::time_point> now;
   };
 
   HeadlessGame();
@@ -74,6 +80,7 @@ class HeadlessGame {
   };
   void frameIfDue();
   gfx::Canvas& composeFrame();
+  [[nodiscard]] PartsEnv ownParts(std::optional<std::chrono::system_clock::time_point> now);
 
   ManualClock clock_;
   FixedViewport screen_;

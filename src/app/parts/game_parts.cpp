@@ -1,16 +1,36 @@
 #include "app/parts/game_parts.h"
 
+#include "app/parts/hub_edges.h"
+#include "app/services/app_context.h"
 #include "app/shellpart/game_shell_part.h"
+#include "meta/calendar.h"
+#include "platform/motion/reduce_motion.h"
 
 namespace pellora::app {
 
+meta::ShareAddresses builtInShareAddresses() {
+  const AppContext context = makeAppContext();
+  return {context.serviceOrigin, context.siteOrigin, context.shareAddress};
+}
+
 BootParts gameParts(PartsEnv env) {
   BootParts parts;
-  GameShellMakers shell = gameShellMakers(std::move(env.audio));
+  // The game's day follows the hub's clock, so a render of another day shows that day's
+  // daily level too.
+  std::function<std::string()> today;
+  if (env.hubClock) today = [clock = env.hubClock] { return meta::dayKey(clock()); };
+  GameShellMakers shell = gameShellMakers(std::move(env.audio), std::move(today));
   parts.sound = std::move(shell.sound);
   parts.shell = std::move(shell.shell);
-  parts.hub = [clock = std::move(env.hubClock), extend = std::move(env.hubExtender)] {
-    return makeHubPart(clock, extend);
+  HubExtender edges = hubEdges({env.opener, std::move(env.clipboard),
+                                env.addresses.value_or(builtInShareAddresses()),
+                                env.reduceMotion.value_or(prefersReducedMotion())});
+  parts.hub = [clock = std::move(env.hubClock), edges = std::move(edges),
+               extend = std::move(env.hubExtender)] {
+    return makeHubPart(clock, [edges, extend](meta::Hub& hub, BootContext& context) {
+      edges(hub, context);
+      if (extend) extend(hub, context);
+    });
   };
   // parts.ping is set here as the usage ping joins the game; until then the stand-in runs.
   return parts;

@@ -26,6 +26,7 @@ AppContext makeAppContext(SettingReader setting) {
   context.identifier = "com.brenvo.pellora";
   context.serviceOrigin = setting("PELLORA_SERVICE_URL", "https://play.brenvo.com");
   context.siteOrigin = setting("PELLORA_SITE_URL", "https://brenvo.com");
+  context.shareAddress = setting("PELLORA_SHARE_URL", "https://wa.me/");
   context.updates.endpoint = context.serviceOrigin + "/updates/" + std::string(product::kGameId) +
                              "/" + std::string(product::kPlatformTag) + ".json";
   context.updates.publicKey = setting("PELLORA_UPDATE_KEY", kMakerUpdateKey);

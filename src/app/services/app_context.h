@@ -42,6 +42,7 @@ struct AppContext {
   std::string identifier;
   std::string serviceOrigin;  // the game's web service, HTTPS
   std::string siteOrigin;     // the maker's site, HTTPS
+  std::string shareAddress;   // a messaging service's share address; the text is its `text`
   UpdateServiceConfig updates;
   WindowConfig window;
 };

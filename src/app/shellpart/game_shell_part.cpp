@@ -64,9 +64,11 @@ class EngineSoundPort final : public SoundPort {
 
 class ShellPart final : public GameShellPort, public BoardPort {
  public:
-  ShellPart(BootContext& context, std::shared_ptr<RunSound> sound)
+  ShellPart(BootContext& context, std::shared_ptr<RunSound> sound,
+            std::function<std::string()> today)
       : context_(context),
         sound_(std::move(sound)),
+        today_(today ? std::move(today) : std::function<std::string()>(localDayKey)),
         kit_(context.text),
         shell_(env()),
         hud_(shell_.hud()),
@@ -130,7 +132,7 @@ class ShellPart final : public GameShellPort, public BoardPort {
     game::ShellEnv e{c.store, c.timers, c.clock, sound_->engine, c.text, kit_, c.look};
     e.picture = [&c](std::string_view path) { return c.pictures.get(path); };
     e.art = [&c](std::string_view path) { return c.art(path); };
-    e.today = localDayKey;
+    e.today = today_;
     e.requestFrame = [&c] { c.control.requestFrame(); };
     e.reload = [&c] { c.control.reload(); };
     e.modeChanged = [this](game::Mode mode) {
@@ -173,6 +175,7 @@ class ShellPart final : public GameShellPort, public BoardPort {
 
   BootContext& context_;
   std::shared_ptr<RunSound> sound_;
+  std::function<std::string()> today_;
   ui::Toolkit kit_;
   game::GameShell shell_;
   UiLayerHost hud_;
@@ -183,7 +186,7 @@ class ShellPart final : public GameShellPort, public BoardPort {
 
 }  // namespace
 
-GameShellMakers gameShellMakers(AudioOutputOpener audio) {
+GameShellMakers gameShellMakers(AudioOutputOpener audio, std::function<std::string()> today) {
   // The maker of the sound runs first in every run of the boot; the shell's maker takes the
   // engine it made. The makers only point at it: the engine belongs to the run's two ports
   // and goes with them, before the run's timer queue, and never outlives the run.
@@ -194,11 +197,11 @@ GameShellMakers gameShellMakers(AudioOutputOpener audio) {
     *current = sound;
     return std::make_unique<EngineSoundPort>(std::move(sound));
   };
-  makers.shell = [current](BootContext& context) -> std::unique_ptr<GameShellPort> {
+  makers.shell = [current, today](BootContext& context) -> std::unique_ptr<GameShellPort> {
     std::shared_ptr<RunSound> sound = current->lock();
     if (!sound) sound = std::make_shared<RunSound>(AudioOutputOpener{});
     current->reset();
-    return std::make_unique<ShellPart>(context, std::move(sound));
+    return std::make_unique<ShellPart>(context, std::move(sound), today);
   };
   return makers;
 }

@@ -3,7 +3,9 @@
 // in the layer stack).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/boot/ports.h"
 #include "platform/audio/audio_output.h"
@@ -11,12 +13,14 @@
 namespace pellora::app {
 
 // Makers of the sound engine and the game shell that share one engine per run of the boot.
-// `audio` opens the audio output at the first unlock; none: the game is silent.
+// `audio` opens the audio output at the first unlock; none: the game is silent. `today` is
+// the local day key the game plays by; none: the system's.
 struct GameShellMakers {
   std::function<std::unique_ptr<SoundPort>()> sound;
   std::function<std::unique_ptr<GameShellPort>(BootContext&)> shell;
 };
 
-[[nodiscard]] GameShellMakers gameShellMakers(AudioOutputOpener audio);
+[[nodiscard]] GameShellMakers gameShellMakers(AudioOutputOpener audio,
+                                              std::function<std::string()> today = {});
 
 }  // namespace pellora::app

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "gfx/color.h"
+#include "meta/hub/hub_actions.h"
 #include "ui/query.h"
 #include "ui/share_button.h"
 
@@ -91,6 +92,7 @@ Element shareButton(std::string text) {
 }
 
 Element moreGamesRow(const std::vector<MakerGame>& games) {
+  const ui::Action gameAction = actions::act(actions::kGame);
   std::vector<Element> buttons;
   for (const MakerGame& game : games) {
     const Color colour = gfx::Color::parse(game.colour).value_or(kDefaultGameColour);
@@ -112,7 +114,7 @@ Element moreGamesRow(const std::vector<MakerGame>& games) {
                           .background("#ffffff12"_rgb)
                           .border(1, "#ffffff1f"_rgb)
                           .label(std::string(game.id))
-                          .action(std::string(kGameAction), std::string(game.id)));
+                          .action(gameAction.name, std::string(game.id)));
   }
   return column(ui::text("More brenvo games")
                     .semibold()

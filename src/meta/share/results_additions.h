@@ -19,9 +19,9 @@ inline constexpr std::string_view kScoreTag = "score";      // its big score, wh
 inline constexpr std::string_view kHandledTag = "hub-handled";
 inline constexpr std::string_view kMoreGamesTag = "more-games";
 
-// Actions of the additions: "share" (argument: the share text) and "game" (its identifier).
+// The share button's action, as the game's own share buttons carry it (argument: the text).
+// The games of the row carry the hub's "game" action (argument: the game's identifier).
 inline constexpr std::string_view kShareAction = "share";
-inline constexpr std::string_view kGameAction = "game";
 
 // The hub's share text for a card: "I finished today's {title} daily challenge with {score}.
 // Can you beat me?" when the card's text mentions the daily level, else "{heading} in
@@ -33,7 +33,7 @@ inline constexpr std::string_view kGameAction = "game";
 // friend"; action "share" with `text`.
 [[nodiscard]] ui::Element shareButton(std::string text);
 
-// "More brenvo games" over the games in two columns, each a button (action "game").
+// "More brenvo games" over the games in two columns, each a button (the hub's "game").
 [[nodiscard]] ui::Element moreGamesRow(const std::vector<MakerGame>& games);
 
 // Handles every results card under `root` not handled yet: a share button (before the card's

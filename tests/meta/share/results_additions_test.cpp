@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "game/screens/result_cards.h"
+#include "meta/hub/hub_actions.h"
 #include "ui/query.h"
 
 namespace pellora::meta {
 namespace {
 
 namespace screens = game::screens;
+
+// The hub runs the row's buttons: they carry its mark.
+const std::string kHubGame = meta::actions::act(meta::actions::kGame).name;
 
 const std::vector<MakerGame> kRow = {{"wordlo", "Word puzzle", "#7c5cff"},
                                      {"tiletown", "Tile matching", "not a colour"}};
@@ -140,13 +144,13 @@ TEST(ResultsAdditions, TheRowOfMoreGames) {
   const ui::Element row = moreGamesRow(kRow);
   EXPECT_NE(ui::findByText(row, "More brenvo games"), nullptr);
   for (const MakerGame& g : kRow) {
-    const ui::Element* button = ui::findByAction(row, kGameAction, g.id);
+    const ui::Element* button = ui::findByAction(row, kHubGame, g.id);
     ASSERT_NE(button, nullptr) << g.id;
     EXPECT_NE(ui::findByText(*button, std::string(g.id)), nullptr);
     EXPECT_NE(ui::findByText(*button, std::string(g.genre)), nullptr);
   }
   // A colour that does not read takes the default blue.
-  const ui::Element* tiles = ui::findByAction(row, kGameAction, "tiletown");
+  const ui::Element* tiles = ui::findByAction(row, kHubGame, "tiletown");
   ASSERT_NE(tiles, nullptr);
   EXPECT_EQ(tiles->children().front().style.background.color, gfx::Color::rgb(0x2e, 0xa9, 0xd5));
 }

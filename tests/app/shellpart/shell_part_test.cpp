@@ -7,8 +7,17 @@
 namespace pellora::app {
 namespace {
 
+// The season's particles keep the frames coming while they fall: the player has them off.
+void effectsOff(MemoryStore& store) {
+  static_cast<void>(store.set("brenvo.bm.pellora", R"({"v":1,"fx":"off"})"));
+}
+
 TEST(ShellPart, AnIdleMapDrawsOnlyForTheNodesPulse) {
-  HeadlessGame game;
+  MemoryStore store;
+  effectsOff(store);
+  HeadlessGame::Options options;
+  options.store = &store;
+  HeadlessGame game(options);
   game.advance(2500);  // the splash is gone
   const int before = game.framesRun();
   game.advance(3000);
@@ -24,6 +33,7 @@ TEST(ShellPart, AClickOnPlayLevelAndPlayStartsTheLevel) {
   // The meta layer's debug switch: the daily gift does not open over the map by itself.
   MemoryStore store;
   static_cast<void>(store.set("brenvo.debug", "0"));
+  effectsOff(store);
   HeadlessGame::Options options;
   options.store = &store;
   HeadlessGame game(options);

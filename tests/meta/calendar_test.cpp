@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "zone.h"
 
 namespace pellora::meta {
 namespace {
+
+using testing_support::caseName;
+using testing_support::NamedBy;
 
 using testing::ScopedTimeZone;
 
@@ -85,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         CalendarRow{"2026-12-29", "Winter", "winter-2026", "2026-12-01", "2027-02-28", 90, 62,
                     "New Year", 1},
         CalendarRow{"2026-12-30", "New Year", "newyear-2026", "2026-12-30", "2027-01-06", 8, 8,
-                    "Ramadan", 40}));
+                    "Ramadan", 40}),
+    NamedBy<&CalendarRow::day>{});
 
 Season season(std::string id, std::string kind, std::string from, std::string to) {
   Season s;
@@ -198,7 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"EST5EDT,M3.2.0,M11.1.0", "2027-09-01", "2027-11-30", 91},
         // Lord Howe moves by half an hour; Sydney's change falls in its southern autumn.
         ZoneCase{"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", "2027-04-03", "2027-04-05", 3},
-        ZoneCase{"AEST-10AEDT,M10.1.0,M4.1.0/3", "2027-10-02", "2027-10-04", 3}));
+        ZoneCase{"AEST-10AEDT,M10.1.0,M4.1.0/3", "2027-10-02", "2027-10-04", 3}),
+    [](const auto& info) {
+      return caseName(info.param.zone) + "From" + caseName(info.param.start);
+    });
 
 TEST(NextEvent, CountsDaysOnTheLocalClockAcrossAClockChange) {
 #if defined(_WIN32)

@@ -4,8 +4,12 @@
 
 #include <set>
 
+#include "support/case_name.h"
+
 namespace pellora::meta {
 namespace {
+
+using testing_support::NamedBy;
 
 const std::vector<CatalogueItem>& builtinCatalogue() {
   static const auto items = buildCatalogue(gameSlots(), builtinSeasonsFile().seasons);
@@ -90,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemRow{"midnight-board", "board", "Midnight board", "shop", std::nullopt,
                               400, std::nullopt, "crescent"},
                       ItemRow{"ember-sparkle", "sparkle", "Ember sparkle", "shop", std::nullopt,
-                              400, std::nullopt, "sun"}));
+                              400, std::nullopt, "sun"}),
+    NamedBy<&ItemRow::id>{});
 
 TEST(Catalogue, PalettesOfNightDeluxeAndGoldenItems) {
   const Palette winter{"#5b8fd6", "#1c2f5c", "#e8f4ff", "#9fd8ff", "#ffffff"};

@@ -5,10 +5,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "support/case_name.h"
 #include "test_stores.h"
 
 namespace pellora::meta {
 namespace {
+
+using testing_support::NamedBy;
 
 using nlohmann::json;
 constexpr const char* kKey = "brenvo.bm.pellora";
@@ -76,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecordCase{"a list", "[1,2]"}, BadRecordCase{"a number", "12"},
                       BadRecordCase{"version 2", R"({"v":2,"gems":900,"mine":1})"},
                       BadRecordCase{"version as text", R"({"v":"1","gems":900,"mine":1})"},
-                      BadRecordCase{"no version", R"({"gems":900,"mine":1})"}));
+                      BadRecordCase{"no version", R"({"gems":900,"mine":1})"}),
+    NamedBy<&BadRecordCase::what>{});
 
 TEST(MetaStore, OverlaysTheStoredFieldsAndCarriesUnknownOnesAlong) {
   MemoryStore kv;
@@ -194,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const MetaRecord& r) {
                         EXPECT_EQ(r.gems, std::numeric_limits<long long>::max());
                         EXPECT_EQ(r.pend, std::numeric_limits<long long>::min());
-                      }}));
+                      }}),
+    NamedBy<&WrongTypeCase::what>{});
 
 TEST(MetaStoreWallet, GivesGemsAndItemsOnce) {
   MemoryStore kv;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "test_stores.h"
 
 namespace pellora::meta {
 namespace {
+
+using testing_support::NamedBy;
 
 // A file with one season; `season` is the season's JSON object.
 std::string fileWith(const std::string& season, const std::string& v = "1") {
@@ -113,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                               R"(, {"id": "ab", "name": "W", "palette": {"base": "#12345g"}})"),
                      false},
         ValidityCase{"a list", R"([1])", false}, ValidityCase{"not JSON", "{v: 1", false},
-        ValidityCase{"nothing", "", false}));
+        ValidityCase{"nothing", "", false}),
+    NamedBy<&ValidityCase::what>{});
 
 TEST(SeasonsFileReading, KeepsSeasonsThatLackUncheckedFields) {
   const auto file = parseSeasonsFile(
@@ -180,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"an invalid copy", R"({"v": "1", "updated": "2030-01-01",
                                                         "seasons": []})",
                                  false},
-                      ChoiceCase{"not JSON", "<html>", false}));
+                      ChoiceCase{"not JSON", "<html>", false}),
+    NamedBy<&ChoiceCase::what>{});
 
 TEST(SeasonsRefresh, AcceptsOnlyAStrictlyNewerValidFileAndStoresItFirst) {
   MemoryStore store;

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ThresholdCase{8, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},
                       ThresholdCase{6, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},
                       ThresholdCase{5, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},
-                      ThresholdCase{0, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}}));
+                      ThresholdCase{0, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}}),
+    [](const auto& info) { return std::to_string(info.param.days) + "days"; });
 
 TEST(Track, HoldsTheSeasonsRewards) {
   const Track track = buildTrack(seasonOf("winter", "Winter", 90), gameSlots());

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "gfx/canvas.h"
+#include "support/case_name.h"
 
 namespace pellora::meta {
 namespace {
+
+using testing_support::NamedBy;
 
 using gfx::Canvas;
 using gfx::Color;
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.25, -0.5, kB},
                    {0, -0.8, kNone}}},
         MotifCase{"bat", {{0, 0.05, kA}, {-0.8, -0.2, kA}, {0.8, -0.2, kA}, {0, 0.5, kNone}}},
-        MotifCase{"confetti", {{0.4, 0.2, kA}, {-0.4, -0.2, kA}, {0, 0.3, kNone}}}));
+        MotifCase{"confetti", {{0.4, 0.2, kA}, {-0.4, -0.2, kA}, {0, 0.3, kNone}}}),
+    NamedBy<&MotifCase::motif>{});
 
 TEST(Motifs, AnUnknownNameDrawsNothing) {
   Canvas canvas = Canvas::image(100, 100);

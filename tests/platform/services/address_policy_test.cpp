@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "support/case_name.h"
+
 namespace pellora {
 namespace {
+
+using testing_support::caseName;
 
 struct AddressCase {
   std::string address;
@@ -32,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"/usr/bin/xterm", false}, AddressCase{"--help", false}, AddressCase{"", false},
         AddressCase{" https://example.com", false}, AddressCase{"https://example.com/a b", false},
         AddressCase{"https://example.com/\n--evil", false},
-        AddressCase{std::string("https://e.com/\0x", 16), false}));
+        AddressCase{std::string("https://e.com/\0x", 16), false}),
+    [](const auto& info) {
+      return (info.param.allowed ? "allows_" : "refuses_") + caseName(info.param.address);
+    });
 
 }  // namespace
 }  // namespace pellora

@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "core/check.h"
+
 namespace pellora {
 
 using Colour = std::uint8_t;  // index into the current look's palette
@@ -34,10 +36,19 @@ class Tube {
   [[nodiscard]] constexpr bool full() const { return count_ == kTubeCapacity; }
   [[nodiscard]] constexpr int room() const { return kTubeCapacity - count_; }
   [[nodiscard]] constexpr Colour operator[](int i) const { return units_[i]; }
-  [[nodiscard]] constexpr Colour top() const { return units_[count_ - 1]; }  // requires !empty()
+  [[nodiscard]] constexpr Colour top() const {
+    PELLORA_ASSERT(!empty(), "the top of an empty tube");
+    return units_[count_ - 1];
+  }
 
-  constexpr void push(Colour c) { units_[count_++] = c; }  // requires !full()
-  constexpr Colour pop() { return units_[--count_]; }      // requires !empty()
+  constexpr void push(Colour c) {
+    PELLORA_ASSERT(!full(), "a push onto a full tube");
+    units_[count_++] = c;
+  }
+  constexpr Colour pop() {
+    PELLORA_ASSERT(!empty(), "a pop from an empty tube");
+    return units_[--count_];
+  }
 
   [[nodiscard]] constexpr const Colour* begin() const { return units_.data(); }
   [[nodiscard]] constexpr const Colour* end() const { return units_.data() + count_; }

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <utility>
 
+#include "core/check.h"
+
 namespace pellora::gfx {
 namespace {
 
@@ -389,6 +391,7 @@ void Canvas::save() {
 }
 
 void Canvas::restore() {
+  PELLORA_ASSERT(!alphaStack_.empty(), "a restore without its save");
   if (alphaStack_.empty()) return;
   cairo_restore(cr_);
   alpha_ = alphaStack_.back();

@@ -94,7 +94,7 @@ class Canvas {
 
   // ---- State ----
   void save();     // transform, clip and global alpha
-  void restore();  // an unmatched restore does nothing
+  void restore();  // an unmatched restore is a fault (it does nothing in release builds)
   void translate(double x, double y);
   void rotate(double radians);  // clockwise on screen
   void scale(double sx, double sy);

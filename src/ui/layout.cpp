@@ -5,6 +5,8 @@
 #include <functional>
 #include <unordered_map>
 
+#include "core/check.h"
+
 namespace pellora::ui {
 namespace {
 
@@ -121,6 +123,8 @@ class Layouter {
 
 Size Layouter::layout(Element& e, Constraints c, Size basis, const TextStyle& parentText,
                       std::uint64_t id) {
+  PELLORA_ASSERT(c.minWidth <= c.maxWidth && c.minHeight <= c.maxHeight,
+                 "constraints whose minimum is not above their maximum");
   if (c.maxWidth < c.minWidth) c.maxWidth = c.minWidth;
   if (c.maxHeight < c.minHeight) c.maxHeight = c.minHeight;
   if (auto it = memo_.find(&e);

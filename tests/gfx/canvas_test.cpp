@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "pixel_checks.h"
+#include "support/assertion.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(Canvas, SaveAndRestoreKeepGlobalAlphaAndTransform) {
   c.restore();
   EXPECT_DOUBLE_EQ(c.globalAlpha(), 0.8);
   EXPECT_EQ(c.transform(), Transform{});
-  c.restore();  // unmatched: ignored
+  EXPECT_ASSERTION(c.restore(), "a restore without its save");  // release builds: ignored
   EXPECT_DOUBLE_EQ(c.globalAlpha(), 0.8);
 }
 

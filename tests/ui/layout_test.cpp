@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "support/assertion.h"
 #include "ui_fixture.h"
 
 namespace pellora::ui {
@@ -187,6 +188,16 @@ TEST(LayoutTree, ExtentTakesInShadowsAndChildrenOutside) {
   EXPECT_DOUBLE_EQ(x.y, -10);  // the badge reaches 4 px above, the shadow 10 px
   EXPECT_DOUBLE_EQ(x.right(), 82);
   EXPECT_DOUBLE_EQ(x.bottom(), 62 + 10 + 20);
+}
+
+TEST(LayoutTree, InvertedConstraintsAreAFaultAndTheMinimumWinsInRelease) {
+  Element e = Element().size(30, 30);
+  Size size;
+  EXPECT_ASSERTION(size = layoutElement(e, {80, 40, 0, 500}, {500, 500}, {500, 500}, nullptr),
+                   "minimum is not above their maximum");
+  if (!kAssertionsOn) {
+    EXPECT_EQ(size, (Size{80, 30}));
+  }
 }
 
 TEST(TextLayout, WrapsToTheWidthAndCentresLines) {

@@ -1,14 +1,13 @@
 #include "app/services/shell_services.h"
 
-#include <cassert>
+#include "core/check.h"
 
 namespace pellora::app {
 
 bool ServiceRegistry::add(std::string_view name, std::unique_ptr<ShellService> service) {
-  if (!service || find(name) != nullptr) {
-    assert(service && "a service is registered under each name once");
-    return false;
-  }
+  PELLORA_ASSERT(service != nullptr, "a service to register");
+  PELLORA_ASSERT(find(name) == nullptr, "a service is registered under each name once");
+  if (!service || find(name) != nullptr) return false;
   services_.emplace_back(std::string(name), std::move(service));
   return true;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/check.h"
+
 namespace pellora::map {
 
 double nodeX(int n, double width) {
@@ -23,6 +25,7 @@ int worldIndex(int n, int seed, int worldCount) {
 }
 
 const World& worldOf(int n, int seed, std::span<const World> worlds) {
+  PELLORA_ASSERT(!worlds.empty(), "a world out of none");
   return worlds[static_cast<std::size_t>(worldIndex(n, seed, static_cast<int>(worlds.size())))];
 }
 

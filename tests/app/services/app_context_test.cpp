@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/services/shell_services.h"
+#include "support/assertion.h"
 
 namespace pellora::app {
 namespace {
@@ -61,9 +62,10 @@ TEST(ServiceRegistry, StartsServicesInRegistrationOrderAndKeepsEachNameOnce) {
   ServiceRegistry services;
   EXPECT_TRUE(services.add(kUpdaterService, std::make_unique<RecordingService>(started, "u")));
   EXPECT_TRUE(services.add(kOpenerService, std::make_unique<RecordingService>(started, "o")));
-  EXPECT_DEBUG_DEATH(
+  EXPECT_ASSERTION(
       EXPECT_FALSE(services.add(kUpdaterService, std::make_unique<RecordingService>(started, "x"))),
-      "once");
+      "registered under each name once");
+  EXPECT_ASSERTION(EXPECT_FALSE(services.add("nothing", nullptr)), "a service to register");
   EXPECT_EQ(services.names(), (std::vector<std::string>{"updater", "opener"}));
   services.initAll(makeAppContext());
   EXPECT_EQ(started, (std::vector<std::string>{"u pellora", "o pellora"}));

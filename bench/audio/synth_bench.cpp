@@ -31,9 +31,9 @@ double busiest(Synth& synth) {
     if (notes.bass) queue(synth, {*notes.bass}, step * kMusicStep);
     queue(synth, {notes.melody}, step * kMusicStep);
   }
-  queue(synth, soundEffect("win"), 0.4);
+  queue(synth, soundEffect(SoundEffect::win), 0.4);
   for (int i = 0; i < 3; ++i)
-    queue(synth, soundEffect("star", i), 0.45 + 0.28 * i);
+    queue(synth, soundEffect(SoundEffect::star, i), 0.45 + 0.28 * i);
   return 0.4;
 }
 

@@ -60,7 +60,7 @@ struct Bench {
   // A tap on tube k's glass.
   void tap(int k) {
     const gfx::Point p = board->places().pos[k];
-    board->pointer("down", p.x, p.y - board->places().th / 2);
+    board->pointer(PointerPhase::down, p.x, p.y - board->places().th / 2);
   }
 };
 

@@ -63,8 +63,8 @@ gfx::Color BoardController::paletteColor(Colour c) const {
   return c < host_.colors.size() ? host_.colors[c] : gfx::Color::white();
 }
 
-void BoardController::playSound(std::string_view name, double level) const {
-  if (host_.sound) host_.sound(name, level);
+void BoardController::playSound(SoundEffect effect, double level) const {
+  if (host_.sound) host_.sound(effect, level);
 }
 
 void BoardController::notifyChanged() const {
@@ -73,8 +73,8 @@ void BoardController::notifyChanged() const {
 
 // ---- Taps ----
 
-void BoardController::pointer(std::string_view kind, double x, double y) {
-  if (kind != "down" || anim_ || session_.won() || session_.moves() <= 0) return;
+void BoardController::pointer(PointerPhase phase, double x, double y) {
+  if (phase != PointerPhase::down || anim_ || session_.won() || session_.moves() <= 0) return;
   tap({x, y});
 }
 
@@ -89,7 +89,7 @@ void BoardController::tap(gfx::Point p) {
   if (source < 0) {
     if (!tubes[hit].empty()) {
       sel_ = hit;
-      playSound("swap");
+      playSound(SoundEffect::swap);
     }
     return;
   }
@@ -97,7 +97,7 @@ void BoardController::tap(gfx::Point p) {
   if (hit == source) return;
   if (!canPour(tubes, source, hit)) {
     shake_ = Shake{hit, 0};
-    playSound("nope");
+    playSound(SoundEffect::nope);
     if (!tubes[hit].empty()) sel_ = hit;
     return;
   }
@@ -105,7 +105,7 @@ void BoardController::tap(gfx::Point p) {
   const Colour colour = before[source].top();
   const int moved = session_.pour(source, hit);
   anim_ = PourAnim{source, hit, moved, colour, 0, std::move(before)};
-  playSound("pop", 2);
+  playSound(SoundEffect::pop, 2);
 }
 
 // ---- What a frame shows ----
@@ -192,7 +192,7 @@ void BoardController::endOfPour() {
   if (target < static_cast<int>(tubes.size()) && isComplete(tubes[target]) &&
       !done_.contains(target)) {
     done_.insert(target);
-    playSound("make");
+    playSound(SoundEffect::make);
     if (target < static_cast<int>(places_.pos.size())) {
       const gfx::Point rest = places_.pos[target];
       throwBurst(sparks_, {rest.x, rest.y - places_.th}, paletteColor(colour), services_.random);
@@ -214,7 +214,7 @@ bool BoardController::boost(std::string_view id) {
     const TubeState& tubes = session_.tubes();
     for (int k = 0; k < static_cast<int>(tubes.size()); ++k)
       if (isComplete(tubes[k])) done_.insert(k);
-    playSound("swap");
+    playSound(SoundEffect::swap);
     notifyChanged();
     return true;
   }
@@ -222,7 +222,7 @@ bool BoardController::boost(std::string_view id) {
     if (session_.tubes().size() >= kMostTubes) return false;
     session_.addTube();
     layout(size_.W, size_.H, size_.top, size_.bottom);
-    playSound("make");
+    playSound(SoundEffect::make);
     return true;
   }
   return false;

@@ -5,7 +5,7 @@
 //   create      a Level, the host record, the balls flag (and services); nothing is placed yet
 //   layout      the window size and the head-up bands; places the tubes
 //   frame       draws everything and advances every animation by dt
-//   pointer     the tap state machine ("down" acts; "move" and "up" are ignored)
+//   pointer     the tap state machine (a press acts; moves and releases are ignored)
 //   boost       "undo" or "tube"; whether it was used
 //   bonus       floats the moves bonus, calls back 700 ms later
 //   word        floats a word
@@ -31,6 +31,9 @@
 #include "gfx/picture.h"
 
 namespace pellora {
+
+// Where a pointer is in its press: pressed, moving (pressed or not), released.
+enum class PointerPhase { down, move, up };
 
 namespace gfx {
 class TextEngine;
@@ -59,7 +62,7 @@ class BoardController {
   void layout(double W, double H, double top, double bottom);
   // Draws in logical pixels (the caller has set the canvas' scale) and advances by dt seconds.
   void frame(gfx::Canvas& canvas, double dt);
-  void pointer(std::string_view kind, double x, double y);
+  void pointer(PointerPhase phase, double x, double y);
   bool boost(std::string_view id);
   void bonus(std::function<void()> callback);
   void word(std::string text, bool big = false);
@@ -92,7 +95,7 @@ class BoardController {
   void tap(gfx::Point p);
   void advancePour(double dt);
   void endOfPour();
-  void playSound(std::string_view name, double level = 0) const;
+  void playSound(SoundEffect effect, double level = 0) const;
   void notifyChanged() const;
 
   PlaySession session_;

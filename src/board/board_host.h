@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/game_config.h"
+#include "config/sound_effect.h"
 #include "gfx/color.h"
 #include "gfx/picture.h"
 
@@ -21,8 +22,8 @@ namespace pellora {
 struct BoardHost {
   // Called after every change of the session the shell must look at (end of a pour, an undo).
   std::function<void()> changed;
-  // Plays a named effect; the level is 0 when the board gives none.
-  std::function<void(std::string_view name, double level)> sound;
+  // Plays an effect; the level is 0 when the board gives none.
+  std::function<void(SoundEffect effect, double level)> sound;
   std::vector<gfx::Color> colors;  // the look's palette: colour index k is colors[k]
   // Loads a picture by path ("./art/t{k}.webp" is read from the look's art folder); an empty
   // picture when it is missing or not loaded.

@@ -77,8 +77,8 @@ inline Level twoColours(int moves = 30) {
 inline BoardHost recordingHost(HostLog& log, std::string_view lookId = "sort") {
   BoardHost host = hostForLook(*findLook(lookId));
   host.changed = [&log] { ++log.changed; };
-  host.sound = [&log](std::string_view name, double level) {
-    log.sounds.emplace_back(name, level);
+  host.sound = [&log](SoundEffect effect, double level) {
+    log.sounds.emplace_back(soundEffectName(effect), level);
   };
   return host;
 }
@@ -104,7 +104,7 @@ inline gfx::Point tubeCentre(const BoardController& board, int k) {
 
 inline void tapTube(BoardController& board, int k) {
   const gfx::Point p = tubeCentre(board, k);
-  board.pointer("down", p.x, p.y);
+  board.pointer(PointerPhase::down, p.x, p.y);
 }
 
 // Frames until the pour animation is over (at most 2 s).
@@ -136,7 +136,7 @@ struct TestBoard {
 
   void tap(int k) {
     if (k == kSpace)
-      board->pointer("down", 640, 40);
+      board->pointer(PointerPhase::down, 640, 40);
     else
       tapTube(*board, k);
   }

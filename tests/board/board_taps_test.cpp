@@ -97,8 +97,8 @@ TEST(BoardTaps, ANewRefusalReplacesTheRunningShake) {
 TEST(BoardTaps, OnlyDownActs) {
   TestBoard b(mixedLevel());
   const gfx::Point p = testing::tubeCentre(*b, 0);
-  b->pointer("move", p.x, p.y);
-  b->pointer("up", p.x, p.y);
+  b->pointer(PointerPhase::move, p.x, p.y);
+  b->pointer(PointerPhase::up, p.x, p.y);
   EXPECT_EQ(b->sel(), -1);
   EXPECT_TRUE(b.log.sounds.empty());
 }
@@ -184,7 +184,7 @@ TEST(BoardTaps, OddSizesAndPlacesNeverBreakTheBoard) {
     EXPECT_GE(b->places().tw, 0);
     EXPECT_GE(b->places().th, 0);
     for (const gfx::Point p : {gfx::Point{nan, nan}, gfx::Point{inf, -inf}, gfx::Point{0, 0}}) {
-      b->pointer("down", p.x, p.y);
+      b->pointer(PointerPhase::down, p.x, p.y);
       b->frame(canvas, 0.05);
     }
     EXPECT_TRUE(b->boost("tube"));

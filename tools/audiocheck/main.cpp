@@ -8,8 +8,8 @@
 // --wait is wall time before the unlock; --listen is how much sound to play after it, by the
 // output's own clock (wall time when there is no output).
 //
-// Prints "output: none" or "output: 48000 Hz" after the unlock; bad arguments print one line
-// on standard error and exit with status 2.
+// Prints "output: none" or "output: 48000 Hz" after the unlock; bad arguments (an effect name
+// the game does not have among them) print one line on standard error and exit with status 2.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -31,7 +31,7 @@ namespace {
 using namespace pellora;
 
 struct Effect {
-  std::string name;
+  SoundEffect effect = SoundEffect::ui;
   double arg = 0;
 };
 
@@ -52,8 +52,9 @@ std::optional<Millis> parseMillis(std::string_view text) {
 
 std::optional<Effect> parseEffect(std::string_view text) {
   const auto colon = text.find(':');
-  Effect effect{std::string(text.substr(0, colon)), 0};
-  if (effect.name.empty()) return std::nullopt;
+  const std::optional<SoundEffect> named = soundEffectNamed(text.substr(0, colon));
+  if (!named) return std::nullopt;  // a name that is not one of the game's effects
+  Effect effect{*named, 0};
   if (colon != std::string_view::npos) {
     const std::string_view arg = text.substr(colon + 1);
     const auto [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), effect.arg);
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
                 AudioEngine::kSampleRate);
     std::fflush(stdout);
     for (const Effect& e : options->effects)
-      engine->play(e.name, e.arg);
+      engine->play(e.effect, e.arg);
   }
   listenFor(clock, timers, *engine, options->listen);
   engine.reset();  // closes the device; a disk capture is complete once this returns

@@ -46,10 +46,10 @@ void AudioEngine::setMusic(bool on) {
   if (!on) stopMusic();
 }
 
-void AudioEngine::play(std::string_view name, double arg) {
+void AudioEngine::play(SoundEffect effect, double arg) {
   if (!sound_ || !ctx_) return;
   const double now = ctx_->currentTime();  // one moment for every tone of the effect
-  for (const Tone& t : soundEffect(name, arg))
+  for (const Tone& t : soundEffect(effect, arg))
     toneAt(t, now + t.delay);
 }
 

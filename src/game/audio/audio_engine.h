@@ -36,7 +36,7 @@ class AudioEngine final : public Sound {
   void unlock() override;
   void setSound(bool on) override { sound_ = on; }
   void setMusic(bool on) override;
-  void play(std::string_view name, double arg = 0) override;
+  void play(SoundEffect effect, double arg = 0) override;
   void startMusic() override;
   void stopMusic() override;
   void tone(const Tone& tone) override;

@@ -3,8 +3,7 @@
 // for headless runs and tests that do not listen.
 #pragma once
 
-#include <string_view>
-
+#include "config/sound_effect.h"
 #include "game/audio/tone.h"
 
 namespace pellora {
@@ -18,9 +17,8 @@ class Sound {
   virtual void unlock() = 0;
   virtual void setSound(bool on) = 0;  // the effects switch; the music is not affected
   virtual void setMusic(bool on) = 0;  // the music switch; off stops the tune, on starts nothing
-  // One effect by name ("ui", "start", "swap", "nope", "pop", "make", "star", "lose", "win")
-  // with its argument; nothing with effects off, before the first unlock, or for other names.
-  virtual void play(std::string_view name, double arg = 0) = 0;
+  // One effect with its argument; nothing with effects off or before the first unlock.
+  virtual void play(SoundEffect effect, double arg = 0) = 0;
   virtual void startMusic() = 0;            // from the first step; nothing when already playing
   virtual void stopMusic() = 0;             // notes already placed play out
   virtual void tone(const Tone& tone) = 0;  // one note on its bus; nothing before the unlock
@@ -32,7 +30,7 @@ class SilentSound final : public Sound {
   void unlock() override {}
   void setSound(bool) override {}
   void setMusic(bool) override {}
-  void play(std::string_view, double = 0) override {}
+  void play(SoundEffect, double = 0) override {}
   void startMusic() override {}
   void stopMusic() override {}
   void tone(const Tone&) override {}

@@ -61,22 +61,24 @@ std::vector<Tone> win(double) {
 }
 
 struct Effect {
-  std::string_view name;
+  SoundEffect effect;
   std::vector<Tone> (*tones)(double arg);
 };
 
 constexpr std::array kEffects{
-    Effect{"ui", ui},     Effect{"start", start}, Effect{"swap", swap},
-    Effect{"nope", nope}, Effect{"pop", pop},     Effect{"make", make},
-    Effect{"star", star}, Effect{"lose", lose},   Effect{"win", win},
+    Effect{SoundEffect::ui, ui},     Effect{SoundEffect::start, start},
+    Effect{SoundEffect::swap, swap}, Effect{SoundEffect::nope, nope},
+    Effect{SoundEffect::pop, pop},   Effect{SoundEffect::make, make},
+    Effect{SoundEffect::star, star}, Effect{SoundEffect::lose, lose},
+    Effect{SoundEffect::win, win},
 };
 
 }  // namespace
 
-std::vector<Tone> soundEffect(std::string_view name, double arg) {
-  const auto* effect = std::find_if(kEffects.begin(), kEffects.end(),
-                                    [name](const Effect& e) { return e.name == name; });
-  return effect == kEffects.end() ? std::vector<Tone>{} : effect->tones(arg);
+std::vector<Tone> soundEffect(SoundEffect effect, double arg) {
+  const auto* entry = std::find_if(kEffects.begin(), kEffects.end(),
+                                   [effect](const Effect& e) { return e.effect == effect; });
+  return entry == kEffects.end() ? std::vector<Tone>{} : entry->tones(arg);
 }
 
 }  // namespace pellora

@@ -46,7 +46,7 @@ void WorldMap::pointerUp(double x, double y, double now) {
   } else {
     // Nothing opens: the node says so, and why, with a shake and the sound of a refusal.
     shake_ = NodeShake{*level, now};
-    if (host_.play) host_.play("nope");
+    if (host_.play) host_.play(SoundEffect::nope);
   }
 }
 

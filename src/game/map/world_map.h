@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "config/game_config.h"
+#include "config/sound_effect.h"
 #include "game/map/map_geometry.h"
 #include "game/map/map_scroll.h"
 #include "game/map/map_sprites.h"
@@ -30,11 +31,11 @@ struct MapHost {
   // The prop picture of a name ("art/map/{name}.webp"); empty while not loaded. Once loaded, a
   // name must keep giving the same picture (the map keeps copies). None: no props.
   std::function<gfx::Picture(std::string_view name)> prop;
-  std::function<bool()> cardOpen;              // none: no card is ever open
-  std::function<bool()> onMap;                 // mode is "map"; none: always
-  std::function<void()> unlock;                // the sound's unlock, at every press
-  std::function<void(int level)> showStart;    // opens the level's card
-  std::function<void(std::string_view)> play;  // a sound effect ("nope")
+  std::function<bool()> cardOpen;            // none: no card is ever open
+  std::function<bool()> onMap;               // mode is "map"; none: always
+  std::function<void()> unlock;              // the sound's unlock, at every press
+  std::function<void(int level)> showStart;  // opens the level's card
+  std::function<void(SoundEffect)> play;     // a sound effect (nope)
 };
 
 inline constexpr double kNodeShakeSeconds = 0.3;  // a locked node's shake, as a tube's

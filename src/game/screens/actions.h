@@ -1,7 +1,8 @@
 // The action names the screens' buttons carry, with the argument each takes. One table in the
-// game shell runs them; the screens only name them.
+// game shell runs them (a row named by each constant); the screens only name them.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace pellora::game::screens::actions {
@@ -22,5 +23,10 @@ inline constexpr std::string_view kLooks = "looks";        // the looks chooser
 inline constexpr std::string_view kSetLook = "setlook";    // look id: switch to that look
 inline constexpr std::string_view kBoost = "boost";        // booster id: use one
 inline constexpr std::string_view kShare = "share";        // share text (run by the hub)
+
+// Every action above: the game shell's table has a row for each.
+inline constexpr std::array kAll{kPlay,  kGo,      kDaily, kGoDaily,  kClose, kNext,
+                                 kRetry, kPause,   kMap,   kSettings, kHow,   kToggle,
+                                 kLooks, kSetLook, kBoost, kShare};
 
 }  // namespace pellora::game::screens::actions

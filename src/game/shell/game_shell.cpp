@@ -5,6 +5,7 @@
 
 #include "config/digit_grouping.h"
 #include "core/saturating.h"
+#include "game/screens/actions.h"
 #include "game/shell/shell_screens.h"
 
 namespace pellora::game {
@@ -25,7 +26,7 @@ map::MapHost mapHost(GameShell& shell, const ShellEnv& env) {
   host.onMap = [&shell] { return shell.mode() == Mode::map; };
   host.unlock = [&sound = env.sound] { sound.unlock(); };
   host.showStart = [&shell](int level) { shell.showStart(level, false); };
-  host.play = [&sound = env.sound](std::string_view name) { sound.play(name); };
+  host.play = [&sound = env.sound](SoundEffect effect) { sound.play(effect); };
   return host;
 }
 
@@ -108,21 +109,21 @@ void GameShell::surfaceInput(const InputEvent& event) {
   if (const auto* down = std::get_if<PointerDown>(&event)) {
     if (down->button != 0) return;
     map_.pointerDown(down->x, down->y, nowSeconds());
-    if (toBoard) board_->pointer("down", down->x, down->y);
+    if (toBoard) board_->pointer(PointerPhase::down, down->x, down->y);
   } else if (const auto* move = std::get_if<PointerMove>(&event)) {
     if (mode_ == Mode::map) {
       // Only a held pointer drags: a press made during play leaves the map's drag start set,
       // and a hovering pointer must not scroll the map afterwards.
       if (move->pressed) map_.pointerMove(move->x, move->y);
     } else if (toBoard) {
-      board_->pointer("move", move->x, move->y);
+      board_->pointer(PointerPhase::move, move->x, move->y);
     }
   } else if (const auto* up = std::get_if<PointerUp>(&event)) {
     if (up->button != 0) return;
     if (mode_ == Mode::map) {
       map_.pointerUp(up->x, up->y, nowSeconds());
     } else if (toBoard) {
-      board_->pointer("up", up->x, up->y);
+      board_->pointer(PointerPhase::up, up->x, up->y);
     }
   } else if (const auto* wheel = std::get_if<Wheel>(&event)) {
     if (mode_ == Mode::map) map_.wheel(wheel->dy);
@@ -132,51 +133,59 @@ void GameShell::surfaceInput(const InputEvent& event) {
 
 void GameShell::dispatch(const ui::Action& action) {
   env_.sound.unlock();
-  env_.sound.play("ui");
+  env_.sound.play(SoundEffect::ui);
   if (env_.hubAction && env_.hubAction(action)) return;
-  const std::string& name = action.name;
-  const std::string& arg = action.argument;
-  if (name == "play") {
-    showStart(record_.top, false);
-  } else if (name == "go") {
-    const int level = std::atoi(arg.c_str());
-    if (level >= 1) start(level, false);
-  } else if (name == "daily") {
-    showStart(0, true);
-  } else if (name == "godaily") {
-    start(0, true);
-  } else if (name == "close") {
-    close();
-  } else if (name == "next") {
-    nextLevel();
-  } else if (name == "retry") {
-    retry();
-  } else if (name == "pause") {
-    pause();
-  } else if (name == "map") {
-    toMap();
-  } else if (name == "settings") {
-    showSettings();
-  } else if (name == "how") {
-    showCard(howToCardFor(*this, env_));
-  } else if (name == "toggle") {
-    if (arg == kSoundKey) record_.settings.sound = !record_.settings.sound;
-    if (arg == kMusicKey) record_.settings.music = !record_.settings.music;
-    if (arg == kMarksKey) record_.settings.marks = !record_.settings.marks;
-    writeRecord();
-    env_.sound.setSound(record_.settings.sound);
-    env_.sound.setMusic(record_.settings.music);
-    if (!record_.settings.music) env_.sound.stopMusic();
-    showSettings();
-  } else if (name == "looks") {
-    showCard(looksCardFor(*this, env_));
-  } else if (name == "setlook") {
-    if (findLook(arg) != nullptr) {
-      static_cast<void>(env_.store.set(kVariantKey, arg));  // a failed write is ignored
-      env_.reload();
-    }
-  } else if (name == "boost") {
-    boosterPress(arg);
+  static_cast<void>(actions().run(*this, action));  // an unknown name runs nothing
+}
+
+std::vector<std::string_view> GameShell::actionNames() {
+  return actions().names();
+}
+
+// One row for each action of game/screens/actions.h.
+const ui::ActionTable<GameShell>& GameShell::actions() {
+  namespace a = screens::actions;
+  static const ui::ActionTable<GameShell> table{
+      {a::kPlay, [](GameShell& s, const std::string&) { s.showStart(s.record_.top, false); }},
+      {a::kGo,
+       [](GameShell& s, const std::string& level) {
+         if (const int n = std::atoi(level.c_str()); n >= 1) s.start(n, false);
+       }},
+      {a::kDaily, [](GameShell& s, const std::string&) { s.showStart(0, true); }},
+      {a::kGoDaily, [](GameShell& s, const std::string&) { s.start(0, true); }},
+      {a::kClose, [](GameShell& s, const std::string&) { s.close(); }},
+      {a::kNext, [](GameShell& s, const std::string&) { s.nextLevel(); }},
+      {a::kRetry, [](GameShell& s, const std::string&) { s.retry(); }},
+      {a::kPause, [](GameShell& s, const std::string&) { s.pause(); }},
+      {a::kMap, [](GameShell& s, const std::string&) { s.toMap(); }},
+      {a::kSettings, [](GameShell& s, const std::string&) { s.showSettings(); }},
+      {a::kHow, [](GameShell& s, const std::string&) { s.showCard(howToCardFor(s, s.env_)); }},
+      {a::kToggle, [](GameShell& s, const std::string& key) { s.toggleSetting(key); }},
+      {a::kLooks, [](GameShell& s, const std::string&) { s.showCard(looksCardFor(s, s.env_)); }},
+      {a::kSetLook, [](GameShell& s, const std::string& id) { s.setLook(id); }},
+      {a::kBoost, [](GameShell& s, const std::string& id) { s.boosterPress(id); }},
+      // The results cards' share button belongs to the hub, whose actions come first; without
+      // a hub it does nothing.
+      {a::kShare, [](GameShell&, const std::string&) {}},
+  };
+  return table;
+}
+
+void GameShell::toggleSetting(std::string_view key) {
+  if (key == kSoundKey) record_.settings.sound = !record_.settings.sound;
+  if (key == kMusicKey) record_.settings.music = !record_.settings.music;
+  if (key == kMarksKey) record_.settings.marks = !record_.settings.marks;
+  writeRecord();
+  env_.sound.setSound(record_.settings.sound);
+  env_.sound.setMusic(record_.settings.music);
+  if (!record_.settings.music) env_.sound.stopMusic();
+  showSettings();
+}
+
+void GameShell::setLook(std::string_view id) {
+  if (findLook(id) != nullptr) {
+    static_cast<void>(env_.store.set(kVariantKey, std::string(id)));  // a failed write is ignored
+    env_.reload();
   }
 }
 
@@ -204,7 +213,7 @@ void GameShell::start(int level, bool daily) {
 
   BoardHost host = hostForLook(env_.look);
   host.changed = [this] { onChanged(); };
-  host.sound = [&sound = env_.sound](std::string_view name, double arg) { sound.play(name, arg); };
+  host.sound = [&sound = env_.sound](SoundEffect effect, double arg) { sound.play(effect, arg); };
   host.art = env_.art;
   host.marks = record_.settings.marks;
   host.scene = [picture = env_.picture, id = std::string(env_.look.id)] {
@@ -216,7 +225,7 @@ void GameShell::start(int level, bool daily) {
   setMode(Mode::play);
   renderPlayHud();
   env_.sound.startMusic();
-  env_.sound.play("start");
+  env_.sound.play(SoundEffect::start);
 }
 
 void GameShell::dropBoard() {
@@ -308,7 +317,7 @@ void GameShell::onChanged() {
 }
 
 void GameShell::winSequence() {
-  env_.sound.play("win");
+  env_.sound.play(SoundEffect::win);
   board_->word(board_->moves() > 0 ? rushWord(env_.look) : "Level complete!", true);
   env_.timers.setTimeout(kBonusStepMs, [this, b = board_, level = level_, daily = daily_] {
     b->bonus([this, b, level, daily] { finishWin(b, level, daily); });
@@ -330,12 +339,12 @@ void GameShell::finishWin(const BoardRef& board, int level, bool daily) {
   showCard(std::move(card));
   for (int i = 0; i < win.stars; ++i) {
     env_.timers.setTimeout(kFirstStarMs + kStarStepMs * i,
-                           [&sound = env_.sound, i] { sound.play("star", i); });
+                           [&sound = env_.sound, i] { sound.play(SoundEffect::star, i); });
   }
 }
 
 void GameShell::loseSequence(const BoardRef& board, bool daily) {
-  env_.sound.play("lose");
+  env_.sound.play(SoundEffect::lose);
   env_.sound.stopMusic();
   ui::Element card = loseCardFor(*this, env_, board->goals(), daily);
   if (env_.decorateResults) env_.decorateResults(card);

@@ -30,6 +30,7 @@
 #include "platform/input/input_event.h"
 #include "platform/store/key_value_store.h"
 #include "platform/time/timer_queue.h"
+#include "ui/action_table.h"
 #include "ui/layer.h"
 #include "ui/toolkit.h"
 
@@ -102,8 +103,11 @@ class GameShell {
   // ---- Input ----
   // Pointer and wheel input on the drawing surface that no layer took.
   void surfaceInput(const InputEvent& event);
-  // A press on an element that carries an action (the layers' dispatcher).
+  // A press on an element that carries an action (the layers' dispatcher): the row of its
+  // name in the shell's action table. A name without a row is a fault.
   void dispatch(const ui::Action& action);
+  // The names the shell's action table runs.
+  [[nodiscard]] static std::vector<std::string_view> actionNames();
 
   // ---- The flow ----
   void showStart(int level, bool daily);
@@ -140,6 +144,9 @@ class GameShell {
  private:
   using BoardRef = std::shared_ptr<BoardController>;
 
+  static const ui::ActionTable<GameShell>& actions();
+  void toggleSetting(std::string_view key);  // "sound", "music" or "marks"
+  void setLook(std::string_view id);
   void writeRecord();
   void setMode(Mode mode);
   void dropBoard();

@@ -48,7 +48,7 @@ class EffectFrequencies : public testing::TestWithParam<EffectCase> {};
 // envelope: where its glide starts and where it ends (the measure is good to about 1e-4).
 TEST_P(EffectFrequencies, EachToneSoundsWhereItShould) {
   const EffectCase& c = GetParam();
-  const std::vector<Tone> tones = soundEffect(c.name, c.arg);
+  const std::vector<Tone> tones = soundEffect(soundEffectNamed(c.name).value(), c.arg);
   ASSERT_EQ(tones.size(), c.tones.size());
   for (std::size_t i = 0; i < tones.size(); ++i) {
     auto rig = quietRig();
@@ -81,14 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
 // play() puts every tone of the effect on the clock at one moment: what is heard is the sum
 // of its tones played one by one from that moment.
 TEST(AudioEngine, AnEffectIsItsTonesTogether) {
-  for (const char* name : {"ui", "start", "swap", "nope", "pop", "make", "star", "lose", "win"}) {
+  for (const auto& [effect, name] : kSoundEffectNames) {
     auto whole = quietRig();
     whole->run(0.013);
-    whole->engine->play(name, 2);
+    whole->engine->play(effect, 2);
     whole->run(1.2);
 
     std::vector<float> sum(whole->heard.size());
-    for (const Tone& t : soundEffect(name, 2)) {
+    for (const Tone& t : soundEffect(effect, 2)) {
       auto alone = quietRig();
       alone->run(0.013);
       alone->engine->tone(t);
@@ -103,10 +103,10 @@ TEST(AudioEngine, AnEffectIsItsTonesTogether) {
   }
 }
 
-TEST(AudioEngine, NamesOutsideTheTableAreSilent) {
+TEST(AudioEngine, ValuesOutsideTheTableAreSilent) {
   auto rig = quietRig();
-  for (const char* name : {"", "boom", "Pop", "music", "ui "})
-    rig->engine->play(name, 1);
+  for (const int value : {-1, 9, 99})
+    rig->engine->play(static_cast<SoundEffect>(value), 1);
   rig->run(0.5);
   EXPECT_EQ(peakLevel(rig->heard, 0, rig->heard.size()), 0);
 }
@@ -302,7 +302,7 @@ TEST(AudioEngine, SwitchesSilenceEffectsAndTuneSeparately) {
     rig.engine->setSound(c.sound);
     rig.engine->setMusic(c.music);
     rig.engine->unlock();
-    rig.engine->play("ui");  // over by 0.07 s; the tune begins at 0.1 s
+    rig.engine->play(SoundEffect::ui);  // over by 0.07 s; the tune begins at 0.1 s
     rig.run(1);
     const bool effect = peakLevel(rig.heard, 0, rig.frameOf(0.1)) > 0;
     const bool tune = peakLevel(rig.heard, rig.frameOf(0.1), rig.heard.size()) > 0;
@@ -313,7 +313,7 @@ TEST(AudioEngine, SwitchesSilenceEffectsAndTuneSeparately) {
 
 TEST(AudioEngine, CallsBeforeTheFirstUnlockLeaveNothingBehind) {
   AudioRig rig;
-  rig.engine->play("win");
+  rig.engine->play(SoundEffect::win);
   rig.engine->tone(Tone(440, 0.5, Wave::square, 0.5));
   rig.engine->startMusic();
   rig.run(0.5);
@@ -330,7 +330,7 @@ TEST(AudioEngine, UnlockRetriesUntilThereIsAnOutput) {
   rig.available = false;
   for (int i = 0; i < 3; ++i) {
     rig.engine->unlock();
-    rig.engine->play("pop", 2);
+    rig.engine->play(SoundEffect::pop, 2);
     rig.run(AudioEngine::kRetryMs / 1000.0);
   }
   EXPECT_EQ(rig.opens, 3);

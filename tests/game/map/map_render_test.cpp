@@ -240,7 +240,7 @@ TEST_F(MapRender, ALockedNodeShakesWhenTapped) {
   const auto makeMap = [&] {
     MapHost host;
     host.progress = [this]() -> const SaveRecord& { return save_; };
-    host.play = [&sounds](std::string_view name) { sounds.emplace_back(name); };
+    host.play = [&sounds](SoundEffect effect) { sounds.emplace_back(soundEffectName(effect)); };
     auto map = std::make_unique<WorldMap>(std::move(host));
     map->setView(kView);
     map->focusLevel(30);

@@ -26,7 +26,7 @@ struct Shell {
     h.onMap = [this] { return onMap; };
     h.unlock = [this] { ++unlocks; };
     h.showStart = [this](int n) { cards.push_back(n); };
-    h.play = [this](std::string_view name) { sounds.emplace_back(name); };
+    h.play = [this](SoundEffect effect) { sounds.emplace_back(soundEffectName(effect)); };
     return h;
   }
 };

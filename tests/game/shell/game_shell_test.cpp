@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "assets/asset_store.h"
+#include "game/screens/actions.h"
+#include "support/assertion.h"
 #include "support/shortest_solution.h"
 #include "ui/query.h"
 
@@ -28,8 +30,8 @@ class RecordingSound final : public Sound {
     music = on;
     if (!on) musicPlaying = false;
   }
-  void play(std::string_view name, double arg) override {
-    played.push_back({std::string(name), arg, clock_.now()});
+  void play(SoundEffect effect, double arg) override {
+    played.push_back({std::string(soundEffectName(effect)), arg, clock_.now()});
   }
   void startMusic() override { musicPlaying = music; }
   void stopMusic() override { musicPlaying = false; }
@@ -424,6 +426,24 @@ TEST_F(GameShellFlow, ChoosingALookStoresItAndReloads) {
   ASSERT_TRUE(press("setlook", "balls"));
   EXPECT_EQ(store.get("pellora.variant"), "balls");
   EXPECT_EQ(reloads, 2);
+}
+
+TEST(GameShellActions, TheTableRunsEveryActionOfTheScreensAndNoOther) {
+  std::vector<std::string_view> names = GameShell::actionNames();
+  std::vector<std::string_view> all(screens::actions::kAll.begin(), screens::actions::kAll.end());
+  std::ranges::sort(names);
+  std::ranges::sort(all);
+  EXPECT_EQ(names, all);
+}
+
+TEST_F(GameShellFlow, AnActionWithoutARowIsAFaultAndChangesNothing) {
+  ASSERT_TRUE(press("play"));
+  const std::string card = cardText();
+  for (const char* name : {"Play", "play ", "godaly", ""})
+    EXPECT_ASSERTION(shell->dispatch(ui::Action{name, ""}), "without a row");
+  EXPECT_EQ(cardText(), card);
+  EXPECT_EQ(shell->mode(), Mode::map);
+  EXPECT_EQ(shell->record().games, 0);
 }
 
 TEST_F(GameShellFlow, ClosingACardOnTheMapFocusesTop) {

@@ -1,10 +1,13 @@
-// The panel toolkit's costs: a typical card built, laid out and painted (goal: well under
-// 2 ms at 1100 × 800), its parts, the shade's backdrop blur, and an idle layer's frame.
+// The panel toolkit's costs, measured on the game's own pause card: built, laid out and
+// painted (goal: well under 2 ms at 1100 × 800), its parts, the shade's backdrop blur, and an
+// idle layer's frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "assets/asset_store.h"
+#include "game/screens/menu_cards.h"
+#include "game/screens/screen_context.h"
 #include "gfx/canvas.h"
 #include "gfx/picture_cache.h"
 #include "gfx/text.h"
@@ -12,7 +15,6 @@
 #include "ui/layer.h"
 #include "ui/layout.h"
 #include "ui/painter.h"
-#include "ui/sample/pause_card.h"
 
 namespace pellora::ui {
 namespace {
@@ -21,7 +23,11 @@ struct World {
   std::unique_ptr<gfx::TextEngine> engine = gfx::TextEngine::create(embeddedAssets());
   Toolkit kit{*engine};
   gfx::PictureCache pictures{embeddedAssets()};
-  sample::ButtonArt art{pictures.get("./art/btn-green.webp"), pictures.get("./art/btn-blue.webp")};
+  game::screens::ScreenContext screens{
+      [this](std::string_view path) { return pictures.get(path); }};
+
+  // The play screen's pause card on its shade, with its button pictures.
+  [[nodiscard]] Element pauseCard() const { return game::screens::pauseCard(screens, false); }
 };
 
 World& world() {
@@ -44,13 +50,13 @@ gfx::Canvas backdrop(double ratio) {
 void BM_BuildCard(benchmark::State& state) {
   World& w = world();
   for (auto _ : state)
-    benchmark::DoNotOptimize(sample::pauseCard(w.art));
+    benchmark::DoNotOptimize(w.pauseCard());
 }
 BENCHMARK(BM_BuildCard);
 
 void BM_LayoutCard(benchmark::State& state) {
   World& w = world();
-  Element card = sample::pauseCard(w.art);
+  Element card = w.pauseCard();
   for (auto _ : state)
     layoutTree(card, kWindow, &w.kit.shaper());
 }
@@ -60,7 +66,7 @@ BENCHMARK(BM_LayoutCard);
 // (arg 1: what lies beneath changed) or kept (arg 0).
 void BM_PaintCard(benchmark::State& state) {
   World& w = world();
-  Element card = sample::pauseCard(w.art);
+  Element card = w.pauseCard();
   layoutTree(card, kWindow, &w.kit.shaper());
   const double ratio = double(state.range(1));
   gfx::Canvas canvas = backdrop(ratio);
@@ -83,7 +89,7 @@ void BM_BuildLayoutPaintCard(benchmark::State& state) {
   World& w = world();
   gfx::Canvas canvas = backdrop(1);
   for (auto _ : state) {
-    Element card = sample::pauseCard(w.art);
+    Element card = w.pauseCard();
     layoutTree(card, kWindow, &w.kit.shaper());
     paintTree(canvas, card, w.kit, PaintOptions{1, true});
     cairo_surface_flush(canvas.surface());
@@ -94,7 +100,7 @@ BENCHMARK(BM_BuildLayoutPaintCard)->Unit(benchmark::kMicrosecond);
 // The card alone (no shade): what each frame of its entrance repaints besides the window.
 void BM_PaintCardOnly(benchmark::State& state) {
   World& w = world();
-  Element shade = sample::pauseCard(w.art);
+  Element shade = w.pauseCard();
   layoutTree(shade, kWindow, &w.kit.shaper());
   const Element& card = shade.children()[0];
   gfx::Canvas canvas = backdrop(1);
@@ -139,7 +145,7 @@ void BM_EntranceFrame(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     if (frame % 20 == 0) {  // 20 frames of 16 ms: the whole entrance, then again
-      layer.setRoot(sample::pauseCard(w.art));
+      layer.setRoot(w.pauseCard());
       layer.advance(0);
     }
     layer.advance(0.016);
@@ -155,7 +161,7 @@ void BM_IdleLayerFrame(benchmark::State& state) {
   World& w = world();
   Layer layer(w.kit);
   layer.resize(kWindow);
-  layer.setRoot(sample::pauseCard(w.art));
+  layer.setRoot(w.pauseCard());
   layer.advance(0);
   layer.advance(1);
   gfx::Canvas canvas = backdrop(1);

@@ -1,6 +1,5 @@
-// The sample pause card, rendered headless: its geometry and the pixels that must hold.
-#include "ui/sample/pause_card.h"
-
+// A card on a shade, built from the toolkit alone and rendered headless: its geometry, its
+// input and the pixels that must hold.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,13 +18,61 @@ using testing::near;
 using testing::pixel;
 using testing::Rgb;
 
-class PauseCard : public ::testing::Test {
+// The panel under test: a shade that dims and blurs the window, holding a card with a title, a
+// wide button, a narrow button and a link, eight pixels apart.
+struct PanelArt {
+  gfx::Picture wide, narrow;  // the buttons' skins
+};
+
+Element skinned(std::string label, const gfx::Picture& skin, std::string action) {
+  return stack(text(std::move(label)))
+      .picture(skin)
+      .radius(16)
+      .bold()
+      .textShadow(0, 2, "#00000040"_rgb)
+      .action(std::move(action), "")
+      .pressEffect(PressEffect{Pose{1, 0.98, 0, 0, 2}, 0.08});
+}
+
+Element panel(const PanelArt& art) {
+  Element card =
+      column(text("Title").bold().fontSize(28).textShadow(0, 3, "#00000040"_rgb),
+             skinned("Wide button", art.wide, "first")
+                 .alignSelf(Align::Stretch)
+                 .height(62)
+                 .fontSize(22),
+             skinned("Narrow", art.narrow, "second")
+                 .height(56)
+                 .minWidth(120)
+                 .padding(0, 22)
+                 .fontSize(19),
+             text("A link").padding(10).fontSize(16).color("#ffffffcc"_rgb).action("third", ""))
+          .width(380)
+          .padding(22, 20, 14)
+          .radius(26)
+          .border(3, "#ffffff4d"_rgb)
+          .background(Fill::vertical("#4c3bd9"_rgb, "#2a1d8f"_rgb))
+          .shadow(Shadow::drop(0, 20, 50, "#00000080"_rgb))
+          .shadow(Shadow::inner(0, 2, 0, "#ffffff40"_rgb))
+          .gap(8)
+          .align(Align::Center)
+          .blockInput()
+          .motion(Motion::enter(Pose{0, 0.7}, 0.35, Easing{0.3, 1.4, 0.5, 1}));
+  return stack(std::move(card))
+      .background("#08061899"_rgb)
+      .backdropBlur(3)
+      .padding(16)
+      .blockInput()
+      .motion(Motion::enter(Pose{0}, 0.2, Easing::ease()));
+}
+
+class Panel : public ::testing::Test {
  protected:
   void SetUp() override {
     pictures_ = std::make_unique<gfx::PictureCache>(embeddedAssets());
     art_ = {pictures_->get("./art/btn-green.webp"), pictures_->get("./art/btn-blue.webp")};
     layer_.resize({600, 700});
-    layer_.setRoot(sample::pauseCard(art_));
+    layer_.setRoot(panel(art_));
     layer_.setDispatcher([this](const Action& a) { pressed_.push_back(a); });
     layer_.advance(0);
     layer_.advance(1);  // the entrance is over
@@ -48,12 +95,12 @@ class PauseCard : public ::testing::Test {
   }
 
   std::unique_ptr<gfx::PictureCache> pictures_;
-  sample::ButtonArt art_;
+  PanelArt art_;
   Layer layer_{kit()};
   std::vector<Action> pressed_;
 };
 
-TEST_F(PauseCard, StandsCentredAtItsWidth) {
+TEST_F(Panel, StandsCentredAtItsWidth) {
   const Element* card = layer_.root() ? &layer_.root()->children()[0] : nullptr;
   ASSERT_NE(card, nullptr);
   const Rect r = layer_.screenBounds(*card).value();
@@ -62,16 +109,16 @@ TEST_F(PauseCard, StandsCentredAtItsWidth) {
   EXPECT_NEAR(r.y + r.height / 2, 350, 0.5);
 }
 
-TEST_F(PauseCard, TakesTheAvailableWidthOnANarrowWindow) {
+TEST_F(Panel, TakesTheAvailableWidthOnANarrowWindow) {
   layer_.resize({360, 640});
   const Rect r = layer_.screenBounds(layer_.root()->children()[0]).value();
   EXPECT_DOUBLE_EQ(r.width, 360 - 2 * 16);  // the shade keeps 16 px around it
   EXPECT_DOUBLE_EQ(r.x, 16);
 }
 
-TEST_F(PauseCard, HoldsItsContentsInOrderEightPixelsApart) {
-  const Rect title = bounds("Paused"), keep = bounds("Keep playing"), again = bounds("Start again"),
-             back = bounds("Back to map");
+TEST_F(Panel, HoldsItsContentsInOrderEightPixelsApart) {
+  const Rect title = bounds("Title"), keep = bounds("Wide button"), again = bounds("Narrow"),
+             back = bounds("A link");
   const Element& column = layer_.root()->children()[0];
   std::vector<Rect> rows;
   for (const Element& k : column.children())
@@ -92,27 +139,21 @@ TEST_F(PauseCard, HoldsItsContentsInOrderEightPixelsApart) {
   EXPECT_NEAR(rows[0].center().x, 300, 1e-9);
 }
 
-TEST_F(PauseCard, ButtonsCarryTheirActions) {
+TEST_F(Panel, ButtonsCarryTheirActions) {
   struct Case {
     const char* text;
     const char* action;
   };
   for (const Case c :
-       {Case{"Keep playing", "close"}, Case{"Start again", "retry"}, Case{"Back to map", "map"}}) {
+       {Case{"Wide button", "first"}, Case{"Narrow", "second"}, Case{"A link", "third"}}) {
     pressed_.clear();
     EXPECT_TRUE(layer_.press(*findByText(*layer_.root(), c.text))) << c.text;
     ASSERT_EQ(pressed_.size(), 1u) << c.text;
     EXPECT_EQ(pressed_[0].name, c.action);
   }
-  layer_.setRoot(sample::pauseCard(art_, true));
-  layer_.advance(1);
-  pressed_.clear();
-  layer_.press(*findByText(*layer_.root(), "Start again"));
-  ASSERT_EQ(pressed_.size(), 1u);
-  EXPECT_EQ(pressed_[0].name, "godaily");
 }
 
-TEST_F(PauseCard, TheShadeTakesEveryPressAndDoesNothing) {
+TEST_F(Panel, TheShadeTakesEveryPressAndDoesNothing) {
   EXPECT_TRUE(layer_.hitTest({5, 5}));
   EXPECT_TRUE(layer_.input(PointerDown{{5, 5}}));
   EXPECT_TRUE(layer_.input(PointerUp{{5, 5}}));
@@ -124,7 +165,7 @@ TEST_F(PauseCard, TheShadeTakesEveryPressAndDoesNothing) {
   EXPECT_TRUE(pressed_.empty());
 }
 
-TEST_F(PauseCard, PaintsTheCardConstants) {
+TEST_F(Panel, PaintsTheCardConstants) {
   gfx::Canvas canvas = render();
   const Rect card = layer_.screenBounds(layer_.root()->children()[0]).value();
   const int left = int(card.x), top = int(card.y), bottom = int(card.bottom());
@@ -153,7 +194,7 @@ TEST_F(PauseCard, PaintsTheCardConstants) {
   EXPECT_FALSE(near(corner, 0x4c, 0x3b, 0xd9, 30));
 }
 
-TEST_F(PauseCard, TheShadeCoversToTheWindowsEdges) {
+TEST_F(Panel, TheShadeCoversToTheWindowsEdges) {
   // A window whose size is no multiple of the blur's reduction: the last rows and columns
   // are as opaque and as dark as the rest.
   layer_.resize({601, 703});
@@ -173,13 +214,13 @@ TEST_F(PauseCard, TheShadeCoversToTheWindowsEdges) {
   }
 }
 
-TEST_F(PauseCard, ANewCardBlursWhatLiesBeneathItNow) {
+TEST_F(Panel, ANewCardBlursWhatLiesBeneathItNow) {
   // Drawn over a dark window, then shown again over a light one: even when told nothing beneath
   // changed, a new card does not keep the old blur.
   gfx::Canvas dark = gfx::Canvas::image(600, 700);
   dark.clear(gfx::Color::rgb(0, 0, 0));
   layer_.draw(dark, false);
-  layer_.setRoot(sample::pauseCard(art_));
+  layer_.setRoot(panel(art_));
   layer_.advance(0);
   layer_.advance(1);
   gfx::Canvas light = gfx::Canvas::image(600, 700);
@@ -189,10 +230,10 @@ TEST_F(PauseCard, ANewCardBlursWhatLiesBeneathItNow) {
   EXPECT_LT(pixel(dark, 10, 10).r, 10);
 }
 
-TEST_F(PauseCard, RendersToAPngAtTwiceTheRatio) {
+TEST_F(Panel, RendersToAPngAtTwiceTheRatio) {
   const char* dir = std::getenv("PELLORA_UI_SHOTS");
   const std::filesystem::path out =
-      std::filesystem::path(dir ? dir : ::testing::TempDir()) / "pause-card.png";
+      std::filesystem::path(dir ? dir : ::testing::TempDir()) / "panel.png";
   gfx::Canvas canvas = render(2);
   ASSERT_TRUE(canvas.writePng(out.string()));
   const gfx::Picture png = gfx::Picture::decodePng([&] {

@@ -9,6 +9,8 @@ namespace pellora {
 void cryptoRandomBytes(std::span<std::byte> out) {
   // sodium_init is safe to call repeatedly; it picks the system source once. randombytes_buf
   // reads the system's generator directly, so it serves even if the rest of sodium cannot.
+  // An empty span may have no buffer at all, which randombytes_buf must not be given.
+  if (out.empty()) return;
   [[maybe_unused]] const int ready = sodium_init();
   randombytes_buf(out.data(), out.size());
 }

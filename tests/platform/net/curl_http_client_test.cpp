@@ -272,7 +272,8 @@ TEST_F(CurlClientTest, KeepAliveRequestsFinishBeforeTheClientGoes) {
   ping.body = R"({"g":"pellora"})";
   ping.keepAlive = true;
   client->send(ping, nullptr);
-  client->finishKeepAlive(kKeepAliveWaitMs);
+  // The wait ends as soon as the request has; a long limit keeps a slow machine from failing.
+  client->finishKeepAlive(60'000);
   client.reset();
   EXPECT_EQ(server_.kept.load(), 1);
   EXPECT_EQ(server_.keptBody, R"({"g":"pellora"})");

@@ -154,8 +154,10 @@ void BoardController::frame(gfx::Canvas& canvas, double dt) {
   const gfx::Picture scene = host_.scene ? host_.scene() : gfx::Picture{};
   painter_->paintBackground(canvas, size_.W, size_.H, host_.bg, scene);
 
-  painter_->paintTubes(canvas, {places_.tw, places_.th, host_.colors, balls_, imgs_, host_.marks},
-                       tubeDraws());
+  if (host_.plate) BoardPainter::paintPlate(canvas, places_, *host_.plate);
+  TubeLook look{places_.tw, places_.th, host_.colors, balls_, imgs_, host_.marks};
+  look.golden = host_.sparkle.value_or(kGoldOutline);
+  painter_->paintTubes(canvas, look, tubeDraws());
 
   advancePour(dt);
   if (shake_) {
@@ -195,7 +197,8 @@ void BoardController::endOfPour() {
     playSound(SoundEffect::make);
     if (target < static_cast<int>(places_.pos.size())) {
       const gfx::Point rest = places_.pos[target];
-      throwBurst(sparks_, {rest.x, rest.y - places_.th}, paletteColor(colour), services_.random);
+      throwBurst(sparks_, {rest.x, rest.y - places_.th},
+                 host_.sparkle.value_or(paletteColor(colour)), services_.random);
     }
   }
   if (!session_.won() && session_.moves() > 0 && session_.stuck())

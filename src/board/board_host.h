@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ struct BoardHost {
   // The look's backdrop as it stands now: empty until (or unless) it has loaded.
   std::function<gfx::Picture()> scene;
   bool marks = false;  // the player's colour marks switch: a symbol on every liquid unit
+  // An equipped board look: a plate of this colour behind the tubes; none: the look's own.
+  std::optional<gfx::Color> plate;
+  // An equipped sparkle: the colour of the sparks and of completed tubes' outline; none: the
+  // units' own colour for the sparks and gold for the outline.
+  std::optional<gfx::Color> sparkle;
 };
 
 // Runs `fn` once, `ms` milliseconds from now, on the interface thread. The app adapts its timer

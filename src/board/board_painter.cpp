@@ -86,6 +86,33 @@ void BoardPainter::paintStream(gfx::Canvas& canvas, const StreamLine& line, gfx:
   canvas.stroke(colour, lineOf(line.width));
 }
 
+void BoardPainter::paintPlate(gfx::Canvas& canvas, const TubeLayout& places, gfx::Color colour) {
+  if (places.pos.empty() || !(places.tw > 0)) return;
+  double x0 = places.pos[0].x, x1 = x0, y0 = places.pos[0].y, y1 = y0;
+  for (const gfx::Point& p : places.pos) {
+    x0 = std::min(x0, p.x - places.tw / 2);
+    x1 = std::max(x1, p.x + places.tw / 2);
+    y0 = std::min(y0, p.y - places.th);
+    y1 = std::max(y1, p.y);
+  }
+  const double pad = std::max(14.0, 0.45 * places.tw);
+  const gfx::Rect plate{x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad};
+  const double radius = std::min(28.0, pad * 1.2);
+  gfx::CanvasSave saved(canvas);
+  const gfx::Color glow = shade(colour, 0.45);
+  for (int ring = 3; ring >= 1; --ring) {  // the glow: wider rings, fainter
+    const double out = 4.0 * ring;
+    canvas.beginPath();
+    canvas.roundRect({plate.x - out, plate.y - out, plate.width + 2 * out, plate.height + 2 * out},
+                     gfx::CornerRadii(radius + out));
+    canvas.fill(gfx::Color::rgb(glow.r, glow.g, glow.b, 0.07 * (4 - ring)));
+  }
+  canvas.beginPath();
+  canvas.roundRect(plate, gfx::CornerRadii(radius));
+  canvas.fill(gfx::Color::rgb(colour.r, colour.g, colour.b, 0.75));
+  canvas.stroke(gfx::Color::rgb(glow.r, glow.g, glow.b, 0.8), lineOf(2));
+}
+
 void BoardPainter::paintSpark(gfx::Canvas& canvas, const Spark& spark) {
   canvas.setGlobalAlpha(sparkOpacity(spark));
   canvas.fillRect({spark.x - 3, spark.y - 3, 6, 6}, spark.col);

@@ -62,6 +62,9 @@ class BoardPainter {
   static void paintStream(gfx::Canvas& canvas, const StreamLine& line, gfx::Color colour);
   // A 6 by 6 square centred on the spark, at its opacity.
   static void paintSpark(gfx::Canvas& canvas, const Spark& spark);
+  // The plate of an equipped board look behind the tubes at rest: the colour at 75 % in a
+  // rounded box around them, with a soft glow and a lighter edge.
+  static void paintPlate(gfx::Canvas& canvas, const TubeLayout& places, gfx::Color colour);
   // The word centred on W / 2 at its height, outlined then filled, at its opacity.
   void paintWord(gfx::Canvas& canvas, const FloatingWord& word, double W, double H);
 

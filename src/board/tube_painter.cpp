@@ -9,7 +9,6 @@ namespace {
 
 constexpr gfx::Color kGlass = gfx::Color::rgb(255, 255, 255, 0.08);
 constexpr gfx::Color kOutline = gfx::Color::rgb(255, 255, 255, 0.75);
-constexpr gfx::Color kGold = gfx::Color::rgb(0xff, 0xe4, 0x8a);
 constexpr gfx::Color kGlint = gfx::Color::rgb(255, 255, 255, 0.22);
 constexpr gfx::Color kRim = gfx::Color::rgb(255, 255, 255, 0.85);
 
@@ -98,7 +97,7 @@ void paintTube(gfx::Canvas& canvas, const TubeLook& look, gfx::Point at, double 
 
   glassPath(canvas, w, h);
   if (golden)
-    canvas.stroke(kGold, lineOf(3.5));
+    canvas.stroke(look.golden, lineOf(3.5));
   else
     canvas.stroke(kOutline, lineOf(2.5));
   canvas.fillRect({-0.32 * w, -h + 0.4 * w, 0.1 * w, h - 1.1 * w}, kGlint);

@@ -17,6 +17,9 @@ namespace pellora {
 [[nodiscard]] gfx::Color shade(std::string_view hex, double f);
 [[nodiscard]] gfx::Color shade(gfx::Color colour, double f);
 
+// The outline of a completed tube, unless an equipped sparkle gives another colour.
+inline constexpr gfx::Color kGoldOutline = gfx::Color::rgb(0xff, 0xe4, 0x8a);
+
 // The look of the tubes on a board: its size and what its units are drawn with.
 struct TubeLook {
   double tw = 0, th = 0;
@@ -24,6 +27,7 @@ struct TubeLook {
   bool balls = false;
   std::span<const gfx::Picture> imgs;  // balls look: one picture per colour; empty: circles
   bool marks = false;                  // liquid units carry their colour's symbol (balls need none)
+  gfx::Color golden = kGoldOutline;    // the outline of a completed tube
 };
 
 // The side of the square a unit's colour mark fits in, for tubes w wide with units c high.

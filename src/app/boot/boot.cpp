@@ -24,7 +24,7 @@ struct Boot::Run {
         splash(boot.env_.clock, pictures, boot.env_.text),
         context{boot.env_.store, boot.env_.clock, timers, boot.env_.assets, pictures,
                 boot.env_.text,  layers,          state,  chosen,           boot,
-                nullptr} {}
+                nullptr,         &boardLook} {}
 
   TimerQueue timers;
   FrameState state;

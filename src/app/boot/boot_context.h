@@ -21,6 +21,7 @@ namespace pellora::app {
 
 class LayerStack;
 class HubPort;
+struct BoardLook;
 
 // What the parts may ask of the running boot.
 class BootControl {
@@ -49,6 +50,8 @@ struct BootContext {
   BootControl& control;
   // The run's hub, for the game shell's seams (menu bar, season points, results cards).
   HubPort* hub = nullptr;
+  // The board look the hub's equipped boards and sparkles set (this run's own).
+  const BoardLook* boardLook = nullptr;
 
   // The picture loader of the board: the picture at `path` with the look's tokens in place.
   [[nodiscard]] const gfx::Picture& art(std::string_view path);

@@ -4,6 +4,7 @@
 
 #include "app/frame/frame_state.h"
 #include "app/layers/layer_stack.h"
+#include "app/shellpart/board_dress.h"
 #include "app/shellpart/ui_layer_host.h"
 #include "config/digit_grouping.h"
 #include "game/audio/audio_engine.h"
@@ -151,6 +152,9 @@ class ShellPart final : public GameShellPort, public BoardPort {
     };
     e.hubAction = [&c](const ui::Action& action) {
       return c.hub != nullptr && c.hub->action(action);
+    };
+    e.dressBoard = [&c](BoardHost& host) {
+      if (c.boardLook != nullptr) dressWithBoardLook(host, *c.boardLook, c.look);
     };
     e.boardServices.setTimeout = [&c](int ms, std::function<void()> fn) {
       c.timers.setTimeout(ms, std::move(fn));

@@ -215,6 +215,7 @@ void GameShell::start(int level, bool daily) {
   host.changed = [this] { onChanged(); };
   host.sound = [&sound = env_.sound](SoundEffect effect, double arg) { sound.play(effect, arg); };
   host.art = env_.art;
+  if (env_.dressBoard) env_.dressBoard(host);
   host.marks = record_.settings.marks;
   host.scene = [picture = env_.picture, id = std::string(env_.look.id)] {
     return picture("art/" + id + "/scene.webp");

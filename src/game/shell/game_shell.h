@@ -78,6 +78,8 @@ struct ShellEnv {
   // A press on a button the hub put into the shell's layers (its menu bar, its additions to a
   // results card, the results card's share button): true when the hub ran it.
   std::function<bool(const ui::Action&)> hubAction = {};
+  // Puts the equipped board and sparkle looks on a new board's host; none: the look's own.
+  std::function<void(BoardHost&)> dressBoard = {};
 };
 
 class GameShell {

@@ -318,8 +318,7 @@ void Hub::onFx(const std::string& choice) {
 }
 
 void Hub::onTab(const std::string& tab) {
-  static constexpr std::string_view kTabs[] = {kLooksTab, kSeasonTab, kFxTab, kKeyTab};
-  if (std::find(std::begin(kTabs), std::end(kTabs), tab) == std::end(kTabs)) return;
+  if (!isShopTab(tab)) return;
   shopTab_ = tab;
   open(kShopPanel);
 }

@@ -58,6 +58,8 @@ struct HubView {
 [[nodiscard]] ui::Element dailyPanel(const HubView& view);
 [[nodiscard]] ui::Element seasonPanel(const HubView& view);
 [[nodiscard]] ui::Element shopPanel(const HubView& view);
+// Whether `id` names one of the shop's tabs.
+[[nodiscard]] bool isShopTab(std::string_view id);
 
 // The "{n} day left" / "{n} days left" wording.
 [[nodiscard]] std::string daysLeftText(int n);

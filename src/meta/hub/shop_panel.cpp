@@ -12,13 +12,6 @@ using namespace ui;  // NOLINT: builders read best unqualified
 constexpr Color kGold = "#ffd166"_rgb;
 constexpr double kMinCardWidth = 118;
 
-struct TabName {
-  std::string_view id;
-  std::string_view label;
-};
-constexpr TabName kTabs[] = {
-    {kLooksTab, "Looks"}, {kSeasonTab, "Seasons"}, {kFxTab, "Effects"}, {kKeyTab, "My key"}};
-
 bool owns(const HubView& view, std::string_view id) {
   const auto& inv = view.record.inv;
   return std::find(inv.begin(), inv.end(), id) != inv.end();
@@ -133,26 +126,44 @@ void fxTab(const HubView& view, std::vector<Element>& out) {
   }));
 }
 
+void keyTab(const HubView& view, std::vector<Element>& out) {
+  if (!view.keyTab) return;  // filled by the player key's part
+  for (Element& e : view.keyTab())
+    out.push_back(std::move(e));
+}
+
+// The shop's tabs in their row's order, each with what it shows.
+struct ShopTab {
+  std::string_view id;
+  std::string_view label;
+  void (*content)(const HubView&, std::vector<Element>&);
+};
+constexpr ShopTab kTabs[] = {{kLooksTab, "Looks", looksTab},
+                             {kSeasonTab, "Seasons", seasonTab},
+                             {kFxTab, "Effects", fxTab},
+                             {kKeyTab, "My key", keyTab}};
+
+const ShopTab* findTab(std::string_view id) {
+  for (const ShopTab& tab : kTabs)
+    if (tab.id == id) return &tab;
+  return nullptr;
+}
+
 }  // namespace
+
+bool isShopTab(std::string_view id) {
+  return findTab(id) != nullptr;
+}
 
 Element shopPanel(const HubView& view) {
   std::vector<Element> contents;
   contents.push_back(panel::header("Shop", view.record.gems));
   Element tabs = wrapRow().gap(8).name("tabs");
-  for (const TabName& tab : kTabs)
+  for (const ShopTab& tab : kTabs)
     tabs.add(choice(tab.label, actions::act(actions::kTab, tab.id), view.shopTab == tab.id));
   contents.push_back(std::move(tabs));
-  if (view.shopTab == kSeasonTab) {
-    seasonTab(view, contents);
-  } else if (view.shopTab == kFxTab) {
-    fxTab(view, contents);
-  } else if (view.shopTab == kKeyTab) {
-    if (view.keyTab)
-      for (Element& e : view.keyTab())
-        contents.push_back(std::move(e));
-  } else {
-    looksTab(view, contents);
-  }
+  const ShopTab* shown = findTab(view.shopTab);
+  (shown != nullptr ? shown : &kTabs[0])->content(view, contents);
   return panel::shadedPanel(panel::Width::Wide, std::move(contents));
 }
 

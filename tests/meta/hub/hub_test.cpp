@@ -239,6 +239,8 @@ TEST_F(HubTest, TheActionTableRunsMarkedAndPlainNamesAndNothingElse) {
   EXPECT_TRUE(hub->click(actions::act(actions::kGame, "mergo")));
   EXPECT_EQ(shared, std::vector<std::string>{"I won"});
   EXPECT_EQ(games, std::vector<std::string>{"mergo"});
+  EXPECT_TRUE(hub->click(actions::act(actions::kTab, "prices")));  // no such tab
+  EXPECT_EQ(hub->shopTab(), "looks");
   EXPECT_FALSE(hub->click({"hub:nothing", ""}));
   EXPECT_FALSE(hub->click({"retry", ""}));
   // Claims with a broken argument change nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/pixels.h"
 #include "gfx/text.h"
 
 namespace pellora {
@@ -47,20 +48,7 @@ void BoardPainter::copyBackground(gfx::Canvas& canvas, gfx::Point from, gfx::Poi
   // a backdrop reaching past them) it is laid over.
   const double x0 = std::ceil(from.x), y0 = std::ceil(from.y);
   const double x1 = std::floor(to.x), y1 = std::floor(to.y);
-  cairo_t* cr = canvas.native();
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_new_path(cr);
-  cairo_set_source_surface(cr, cached_.native(), 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_rectangle(cr, x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
-  cairo_fill(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_rectangle(cr, 0, 0, cached_.width(), cached_.height());
-  cairo_rectangle(cr, x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
-  cairo_fill(cr);
-  cairo_restore(cr);
+  gfx::overlayPixels(canvas, cached_, {x0, y0, x1 - x0, y1 - y0});
 }
 
 void BoardPainter::paintTubes(gfx::Canvas& canvas, const TubeLook& look,

@@ -1,5 +1,6 @@
 // Affine helpers over gfx::Transform for placing elements: composing, inverting, and the
-// transform from an element's own coordinates to its parent's.
+// transform from an element's own coordinates to its parent's. toCairo is for the painter,
+// which sets transforms on the Cairo context directly (see ui/painter.h).
 #pragma once
 
 #include <cairo.h>

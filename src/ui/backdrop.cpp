@@ -1,4 +1,5 @@
 // The blurred copy of what lies beneath an element (a card's shade), kept at device size.
+// Cairo directly: it reads back the target surface's pixels (see ui/painter.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Colour filters over an element's pixels, worked on the Cairo image's data in place (see
+// ui/painter.h).
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,6 +1,12 @@
 // Painting a laid-out tree on a canvas, back to front, as CSS paints boxes: outer shadows,
 // background, picture, inset shadows, border, own drawing, text, children, focus outline;
 // opacity and colour filters over the whole element; clip shapes; blurred backdrops.
+//
+// The toolkit paints on the canvas' Cairo context directly (its files painter, backdrop,
+// raster_paint, box_paint, blur, filter): groups for opacity and filters, shadow masks, reading
+// back what lies beneath a backdrop and copies at whole device pixels are a compositor's work,
+// which the canvas, modelled on an HTML canvas' drawing, has no operations for. Text still goes
+// through the drawing layer (gfx/text.h).
 #pragma once
 
 #include <optional>

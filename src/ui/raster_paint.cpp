@@ -1,4 +1,5 @@
-// What elements paint of their own, kept as rasters (see RasterCache).
+// What elements paint of their own, kept as rasters (see RasterCache). Cairo directly: the
+// rasters are copied at whole device pixels (see ui/painter.h).
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,5 +1,6 @@
 // TreePainter: the painter's working parts, shared by its files (painter.cpp, backdrop.cpp,
-// raster_paint.cpp). Not for use outside the toolkit: call paintTree (ui/painter.h).
+// raster_paint.cpp). Not for use outside the toolkit: call paintTree (ui/painter.h), whose
+// note says why it works on the Cairo context directly.
 #pragma once
 
 #include <cairo.h>

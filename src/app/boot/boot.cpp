@@ -243,6 +243,8 @@ std::vector<PixelBox> Boot::composeOnly(gfx::Canvas& target, const std::vector<g
                                              target.pixelHeight() / run_->state.height,
                                              target.pixelWidth(), target.pixelHeight());
   if (pixels.empty()) return pixels;
+  // Cairo directly: the clip, whole device pixels, must leave no path behind for the frame's
+  // drawing, and the canvas' clip keeps its path after clipping (as an HTML canvas' does).
   cairo_t* cr = target.native();
   cairo_save(cr);
   cairo_identity_matrix(cr);

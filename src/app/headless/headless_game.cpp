@@ -2,6 +2,7 @@
 
 #include "app/frame/frame_math.h"
 #include "app/parts/game_parts.h"
+#include "gfx/pixels.h"
 #include "gfx/text.h"
 
 namespace pellora::app {
@@ -94,10 +95,7 @@ gfx::Canvas HeadlessGame::render() {
   frameIfDue();
   const gfx::Canvas& frame = composeFrame();
   gfx::Canvas copy = gfx::Canvas::image(frame.pixelWidth(), frame.pixelHeight());
-  cairo_t* cr = copy.native();
-  cairo_set_source_surface(cr, frame.surface(), 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
+  gfx::replacePixels(copy, frame);
   return copy;
 }
 

@@ -32,11 +32,7 @@ class DrawingSurface {
   void paintOnto(gfx::Canvas& target) const;
 
  private:
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  };
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
-  std::unique_ptr<gfx::Canvas> canvas_;  // over surface_, so it goes first
+  std::unique_ptr<gfx::Canvas> canvas_;  // over an opaque image of its own
   PixelSize pixels_;
   double ratio_ = 1;
 };

@@ -5,14 +5,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "gfx/pixels.h"
+
 namespace pellora::app {
 
 namespace {
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 // How long the loop may sleep: until the next wake, or without end when there is none.
 int sleepMs(const Boot& boot, const Clock& clock) {
@@ -21,12 +18,9 @@ int sleepMs(const Boot& boot, const Clock& clock) {
   return static_cast<int>(std::clamp<Millis>(*wake - clock.now(), 0, INT_MAX));
 }
 
-void composeOnto(cairo_surface_t* surface, Boot& boot) {
-  {
-    gfx::Canvas canvas(surface);
-    boot.compose(canvas);
-  }
-  cairo_surface_flush(surface);
+gfx::PixelRows composeOnto(gfx::Canvas& canvas, Boot& boot) {
+  boot.compose(canvas);
+  return gfx::finishedPixels(canvas);
 }
 
 }  // namespace
@@ -34,21 +28,20 @@ void composeOnto(cairo_surface_t* surface, Boot& boot) {
 void presentFrame(SdlWindow& window, Boot& boot) {
   const FrameBuffer pixels = window.frameBuffer();
   if (pixels.data != nullptr) {
-    // Cairo draws straight into the window's own pixels: no copy, no texture upload.
-    SurfacePtr surface(cairo_image_surface_create_for_data(
-        pixels.data, CAIRO_FORMAT_RGB24, pixels.width, pixels.height, pixels.stride));
-    composeOnto(surface.get(), boot);
+    // Drawn straight into the window's own pixels: no copy, no texture upload.
+    {
+      gfx::Canvas canvas =
+          gfx::canvasOverPixels(pixels.data, pixels.width, pixels.height, pixels.stride);
+      static_cast<void>(composeOnto(canvas, boot));
+    }
     window.present();
     return;
   }
   // The window keeps another pixel format: compose apart, then convert.
   const auto [width, height] = window.pixelSize();
-  SurfacePtr own(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height)));
-  composeOnto(own.get(), boot);
-  window.presentPixels(
-      {cairo_image_surface_get_data(own.get()), cairo_image_surface_get_width(own.get()),
-       cairo_image_surface_get_height(own.get()), cairo_image_surface_get_stride(own.get())});
+  gfx::Canvas own = gfx::opaqueCanvas(width, height);
+  const gfx::PixelRows rows = composeOnto(own, boot);
+  window.presentPixels({rows.data, rows.width, rows.height, rows.stride});
 }
 
 void WindowPresenter::present(SdlWindow& window, Boot& boot) {
@@ -66,14 +59,13 @@ void WindowPresenter::present(SdlWindow& window, Boot& boot) {
   }
   lastPixels_ = 0;
   if (damage->empty()) return;  // nothing on screen changed
-  SurfacePtr surface(cairo_image_surface_create_for_data(
-      pixels.data, CAIRO_FORMAT_RGB24, pixels.width, pixels.height, pixels.stride));
   std::vector<PixelBox> painted;
   {
-    gfx::Canvas canvas(surface.get());
+    gfx::Canvas canvas =
+        gfx::canvasOverPixels(pixels.data, pixels.width, pixels.height, pixels.stride);
     painted = boot.composeOnly(canvas, *damage);
+    static_cast<void>(gfx::finishedPixels(canvas));
   }
-  cairo_surface_flush(surface.get());
   std::vector<SdlWindow::PixelBox> boxes;
   boxes.reserve(painted.size());
   for (const PixelBox& b : painted) {

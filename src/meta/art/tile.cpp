@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "gfx/pixels.h"
 #include "meta/art/motif.h"
 
 namespace pellora::meta {
@@ -31,31 +32,20 @@ std::uint32_t premultiplied(gfx::Color c) {
 // pw × ph pixels covering that rectangle. Worked out per pixel from a table of the ramp:
 // Cairo's own gradients cost several times more than all the rest of a tile.
 gfx::Picture diagonalGradient(double w, double h, int pw, int ph, gfx::Color from, gfx::Color to) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return {};
-  }
   std::array<std::uint32_t, kRampSteps + 1> ramp{};
   for (int i = 0; i <= kRampSteps; ++i)
     ramp[static_cast<std::size_t>(i)] = premultiplied(from.mixed(to, double(i) / kRampSteps));
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
   // t = (x·w + y·h) / (w² + h²) at each pixel centre (x, y) in user units.
   const double norm = w * w + h * h;
   const double dx = (w / pw) * w / norm * kRampSteps;
   const double dy = (h / ph) * h / norm * kRampSteps;
-  for (int y = 0; y < ph; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+  return gfx::pictureFromRows(pw, ph, [&](int y, std::span<std::uint32_t> row) {
     const double start = 0.5 * dx + (y + 0.5) * dy;
-    for (int x = 0; x < pw; ++x) {
-      const double t = std::clamp(start + x * dx, 0.0, double(kRampSteps));
+    for (std::size_t x = 0; x < row.size(); ++x) {
+      const double t = std::clamp(start + static_cast<double>(x) * dx, 0.0, double(kRampSteps));
       row[x] = ramp[static_cast<std::size_t>(t + 0.5)];
     }
-  }
-  cairo_surface_mark_dirty(surface);
-  return gfx::Picture::adopt(surface);
+  });
 }
 
 // The six faint motifs. They are all alike, so one is drawn on a small picture of its own (at

@@ -35,6 +35,8 @@ gfx::Picture paintSprite(std::string_view motif, gfx::Color first, gfx::Color se
 // not clear, in the picture's own units (`unit` pixels each), at least one unit.
 double paintedHalf(const gfx::Picture& picture, double unit) {
   const int w = picture.width(), h = picture.height();
+  // Every pixel's alpha straight from the picture's memory (Picture::pixelAt per pixel would
+  // unpremultiply each and cost far more).
   cairo_surface_t* surface = picture.native();
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);

@@ -380,7 +380,7 @@ gfx::Picture Hub::tile(std::string_view key, double size) {
   gfx::Picture picture;
   if (palette != nullptr) {
     gfx::Canvas canvas = paintTile(size, size, ratio, *palette, motif, style);
-    picture = gfx::Picture::adopt(cairo_surface_reference(canvas.surface()));
+    picture = canvas.toPicture();
   }
   tiles_.emplace_back(cacheKey, picture);
   return picture;

@@ -66,11 +66,13 @@ std::optional<std::string> environment(const char* name) {
   return std::string(value);
 }
 
+#if !defined(_WIN32)
 std::optional<std::filesystem::path> configFolder() {
   if (auto xdg = environment("XDG_CONFIG_HOME")) return std::filesystem::path(*xdg);
   if (auto home = environment("HOME")) return std::filesystem::path(*home) / ".config";
   return std::nullopt;
 }
+#endif
 
 }  // namespace
 
@@ -87,7 +89,9 @@ bool reduceMotionFrom(const MotionSources& sources) {
 bool prefersReducedMotion() {
   MotionSources sources{environment("PELLORA_REDUCE_MOTION"), std::nullopt};
 #if defined(_WIN32)
-  if (sources.setting) return reduceMotionFrom(sources);
+  if (sources.setting && (trimmed(*sources.setting) == "1" || trimmed(*sources.setting) == "0")) {
+    return reduceMotionFrom(sources);
+  }
   BOOL animations = TRUE;
   if (SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0) != 0) {
     return animations == FALSE;

@@ -86,7 +86,12 @@ void LayerStack::draw(gfx::Canvas& canvas, gfx::Size window) {
 
 std::optional<std::vector<gfx::Rect>> LayerStack::takeDamage() {
   std::vector<gfx::Rect> boxes;
-  bool whole = false;
+  // A layer shown or hidden since the last frame changed the whole window.
+  std::vector<const Layer*> shown;
+  for (const Layer* layer : layers_)
+    if (layer->visible()) shown.push_back(layer);
+  bool whole = shown != shownBefore_;
+  shownBefore_ = std::move(shown);
   for (Layer* layer : layers_) {
     // Every layer that tells is asked, so none keeps old boxes for a later frame.
     if (std::optional<std::vector<gfx::Rect>> told = layer->takeDamage()) {

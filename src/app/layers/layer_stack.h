@@ -28,7 +28,8 @@ class LayerStack {
   void draw(gfx::Canvas& canvas, gfx::Size window);
   [[nodiscard]] bool wantsFrame() const;
   // What the layers changed since they were last asked: the boxes of those that tell, or
-  // none (the whole window) when a visible layer that cannot tell wants a frame.
+  // none (the whole window) when a visible layer that cannot tell wants a frame or a layer
+  // was shown or hidden since.
   [[nodiscard]] std::optional<std::vector<gfx::Rect>> takeDamage();
 
  private:
@@ -36,9 +37,10 @@ class LayerStack {
 
   enum class Holder { none, layer, surface };
 
-  std::vector<Layer*> layers_;  // in the order added
-  Holder held_ = Holder::none;  // who took the pointer press still held
-  Layer* captured_ = nullptr;   // the layer holding it, when a layer does
+  std::vector<Layer*> layers_;             // in the order added
+  Holder held_ = Holder::none;             // who took the pointer press still held
+  Layer* captured_ = nullptr;              // the layer holding it, when a layer does
+  std::vector<const Layer*> shownBefore_;  // the visible layers when damage was last taken
 };
 
 }  // namespace pellora::app

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "boot_fakes.h"
 
 namespace pellora::app {
@@ -79,6 +81,54 @@ TEST_F(LayerStackTest, RemovingTheHolderEndsItsPress) {
   log.clear();
   EXPECT_FALSE(stack.dispatch(PointerUp{300, 300, 0}));
   EXPECT_TRUE(log.empty());
+}
+
+// A layer that tells what it changed: the particles.
+class TellingLayer final : public Layer {
+ public:
+  std::vector<gfx::Rect> next;
+  [[nodiscard]] int order() const override { return stacking::kParticles; }
+  [[nodiscard]] bool visible() const override { return true; }
+  [[nodiscard]] bool takesInput() const override { return false; }
+  [[nodiscard]] bool hitTest(gfx::Point) const override { return false; }
+  bool input(const InputEvent&) override { return false; }
+  void tick(double) override {}
+  void draw(gfx::Canvas&, gfx::Size) override {}
+  [[nodiscard]] bool wantsFrame() const override { return true; }
+  [[nodiscard]] std::optional<std::vector<gfx::Rect>> takeDamage() override {
+    std::vector<gfx::Rect> taken;
+    taken.swap(next);
+    return taken;
+  }
+};
+
+TEST_F(LayerStackTest, DamageIsTheToldBoxesUnlessALayerThatCannotTellChanged) {
+  TellingLayer particles;
+  stack.add(particles);
+  static_cast<void>(stack.takeDamage());  // the first frame: what is shown now is known
+  particles.next = {{1, 2, 3, 4}, {10, 10, 5, 5}};
+  const auto told = stack.takeDamage();
+  ASSERT_TRUE(told.has_value());
+  EXPECT_EQ(told->size(), 2u);
+  EXPECT_TRUE(stack.takeDamage()->empty());  // taken once
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a layer that cannot tell animates", [this] { hud.animating = true; }},
+      {"a layer is shown", [this] { cards.shown = true; }},
+      {"a layer is hidden", [this] { panel.shown = false; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    particles.next = {{1, 2, 3, 4}};
+    EXPECT_FALSE(stack.takeDamage().has_value());
+    hud.animating = false;
+    EXPECT_TRUE(stack.takeDamage().has_value());  // settled again: boxes only
+  }
 }
 
 TEST_F(LayerStackTest, WantsAFrameWhileAnyLayerAnimates) {

@@ -10,6 +10,7 @@
 #include "app/parts/game_parts.h"
 #include "app/services/app_context.h"
 #include "app/services/shell_services.h"
+#include "app/updates/release_update_service.h"
 #include "app/window/window_loop.h"
 #include "gfx/picture.h"
 #include "gfx/text.h"
@@ -42,6 +43,17 @@ InstanceLock lockDataFolder(const std::optional<std::filesystem::path>& folder) 
   std::error_code ignored;
   std::filesystem::create_directories(*folder, ignored);
   return InstanceLock::take(*folder);
+}
+
+// Updates are kept in the data folder; without one there is nowhere to put them.
+std::unique_ptr<UpdateService> updateService(const std::optional<std::filesystem::path>& folder) {
+  if (!folder) return std::make_unique<NoUpdates>();
+  return std::make_unique<ReleaseUpdateService>(
+      ReleaseUpdateServiceOptions{.folder = updateFolder(*folder),
+                                  .caFile = environmentSetting("PELLORA_CA_FILE", ""),
+                                  .wake = wakeEventLoop,
+                                  .endProgram = requestQuit,
+                                  .start = {}});
 }
 
 bool settingOn(const char* name) {
@@ -90,7 +102,7 @@ int runNative() {
 
   // The shell's services: the update service, then the address opener.
   ServiceRegistry services;
-  services.add(kUpdaterService, std::make_unique<NoUpdates>());
+  services.add(kUpdaterService, updateService(folder));
   services.add(kOpenerService, std::make_unique<SystemAddressOpener>());
   const AppContext context = makeAppContext();
   services.initAll(context);
@@ -116,7 +128,8 @@ int runNative() {
   parts.addresses = {context.serviceOrigin, context.siteOrigin, context.shareAddress};
   Boot boot({*store, clock, assets, *text, viewport}, gameParts(std::move(parts)));
   return runWindowLoop(window, boot, clock,
-                       {.exitAfterFirstFrame = settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME")});
+                       {.exitAfterFirstFrame = settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME"),
+                        .deliver = [updates] { updates->deliver(); }});
 }
 
 }  // namespace pellora::app

@@ -15,16 +15,20 @@ HeadlessGame::HeadlessGame(Options options) {
   store_ = options.store != nullptr ? options.store : ownStore_.get();
   const AssetStore assets = options.assets.value_or(embeddedAssets());
   text_ = gfx::TextEngine::create(assets);
+  if (options.updates != nullptr) updates_ = options.updates;
   boot_ = std::make_unique<Boot>(
       BootEnv{*store_, clock_, assets, *text_, screen_},
-      options.parts ? std::move(*options.parts) : gameParts(ownParts(options.now)));
+      options.parts ? std::move(*options.parts)
+                    : gameParts(ownParts(options.now, std::move(options.updateStatus))));
   if (options.start) start();
 }
 
 HeadlessGame::~HeadlessGame() = default;
 
-PartsEnv HeadlessGame::ownParts(std::optional<std::chrono::system_clock::time_point> now) {
-  PartsEnv env{updates_, opener_};
+PartsEnv HeadlessGame::ownParts(std::optional<std::chrono::system_clock::time_point> now,
+                                std::function<void(const std::string&)> updateStatus) {
+  PartsEnv env{*updates_, opener_};
+  env.updateStatus = std::move(updateStatus);
   if (now) {
     const Millis start = clock_.now();
     env.hubClock = [this, at = *now, start] {
@@ -60,6 +64,7 @@ gfx::Canvas& HeadlessGame::composeFrame() {
 
 void HeadlessGame::advance(Millis ms) {
   const Millis end = clock_.now() + std::max<Millis>(ms, 0);
+  updates_->deliver();
   for (;;) {
     boot_->runTimers();
     frameIfDue();

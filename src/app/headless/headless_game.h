@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ class HeadlessGame {
     // and the game see (season, gift, daily level). None: the system's time. Not used when
     // `parts` is given.
     std::optional<std::chrono::system_clock::time_point> now;
+    UpdateService* updates = nullptr;  // none: never a newer release
+    // Told the update check's status when it ends (with the game's own parts).
+    std::function<void(const std::string&)> updateStatus = {};
   };
 
   HeadlessGame();
@@ -50,6 +54,7 @@ class HeadlessGame {
   void start();  // boots (again)
   // Moves virtual time on by `ms`, running every timer when it falls due and a frame
   // whenever the game wants one (at most one per 16 ms while something moves), in time order.
+  // Completions of the update service that have come back meanwhile run first.
   void advance(Millis ms);
   // Changes the window's size and ratio and tells the game, as a window would.
   void resize(ScreenSize screen);
@@ -80,11 +85,13 @@ class HeadlessGame {
   };
   void frameIfDue();
   gfx::Canvas& composeFrame();
-  [[nodiscard]] PartsEnv ownParts(std::optional<std::chrono::system_clock::time_point> now);
+  [[nodiscard]] PartsEnv ownParts(std::optional<std::chrono::system_clock::time_point> now,
+                                  std::function<void(const std::string&)> updateStatus);
 
   ManualClock clock_;
   FixedViewport screen_;
-  NoUpdates updates_;
+  NoUpdates noUpdates_;
+  UpdateService* updates_ = &noUpdates_;
   NoAddressOpener opener_;
   std::unique_ptr<MemoryStore> ownStore_;
   KeyValueStore* store_;

@@ -3,6 +3,7 @@
 #include "app/parts/hub_edges.h"
 #include "app/services/app_context.h"
 #include "app/shellpart/game_shell_part.h"
+#include "app/updates/update_check.h"
 #include "meta/calendar.h"
 #include "platform/motion/reduce_motion.h"
 
@@ -25,8 +26,11 @@ BootParts gameParts(PartsEnv env) {
   HubExtender edges = hubEdges({env.opener, std::move(env.clipboard),
                                 env.addresses.value_or(builtInShareAddresses()),
                                 env.reduceMotion.value_or(prefersReducedMotion())});
+  // The hub hands over to the update check 2500 ms after it has started.
+  HubExtender extend =
+      withUpdateCheck(std::move(env.hubExtender), env.updates, std::move(env.updateStatus));
   parts.hub = [clock = std::move(env.hubClock), edges = std::move(edges),
-               extend = std::move(env.hubExtender)] {
+               extend = std::move(extend)] {
     return makeHubPart(clock, [edges, extend](meta::Hub& hub, BootContext& context) {
       edges(hub, context);
       if (extend) extend(hub, context);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/boot/ports.h"
@@ -28,6 +29,8 @@ struct PartsEnv {
   std::optional<meta::ShareAddresses> addresses = {};
   // The player's preference to reduce motion (no particles); none: the platform's.
   std::optional<bool> reduceMotion = {};
+  // Told the update check's status when it ends ("current", "installing", "error: ...").
+  std::function<void(const std::string&)> updateStatus = {};
 };
 
 // The addresses sharing uses by default: the built-in ones, as the settings leave them.

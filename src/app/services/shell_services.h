@@ -2,6 +2,7 @@
 // registered by name and started in the order they were registered.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,10 +41,14 @@ class UpdateService : public ShellService {
  public:
   // Asks whether a newer release is offered; `done` runs later on the interface thread.
   virtual void checkForUpdate(std::function<void(UpdateCheck)> done) = 0;
-  // Downloads, verifies and starts the installer, which ends the program; `failed` runs
-  // only when that did not happen, with the reason.
+  // Downloads, verifies and starts the installer, which ends the program. `done` runs with
+  // the reason when that did not happen, or with the empty text once the installer has
+  // started and the program is ending.
   virtual void installUpdate(const UpdateInfo& offer,
-                             std::function<void(std::string error)> failed) = 0;
+                             std::function<void(std::string error)> done) = 0;
+  // Runs the completions that have come back since the last call, on the interface thread;
+  // how many ran. A service that completes at once has none.
+  virtual std::size_t deliver() { return 0; }
 };
 
 class AddressOpener : public ShellService {
@@ -53,7 +58,7 @@ class AddressOpener : public ShellService {
   virtual bool openAddress(std::string_view address) = 0;
 };
 
-// Until the update service is built: there is never a newer release.
+// Where no update may be fetched (headless runs, tests): there is never a newer release.
 class NoUpdates final : public UpdateService {
  public:
   void init(const AppContext&) override {}

@@ -81,6 +81,7 @@ int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions
   int run = boot.runCount();
   WindowPresenter presenter;
   for (;;) {
+    if (options.deliver) options.deliver();
     boot.runTimers();
     if (boot.runCount() != run) {  // reloaded: a new list of pictures to load
       run = boot.runCount();

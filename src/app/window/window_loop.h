@@ -3,6 +3,8 @@
 // a still screen costs no work at all.
 #pragma once
 
+#include <functional>
+
 #include "app/boot/boot.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/time/clock.h"
@@ -23,6 +25,9 @@ class WindowViewport final : public Viewport {
 
 struct LoopOptions {
   bool exitAfterFirstFrame = false;  // for start-up measurements: quit at once after it
+  // Runs once per pass before the timers: completions of work done off the interface
+  // thread (the shell's services).
+  std::function<void()> deliver = {};
 };
 
 // Starts the boot and runs until the window is closed; returns the exit status (0).

@@ -50,17 +50,28 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string answer;
+  std::FILE* file = nullptr;  // the answer goes here instead, when the request names a file
+  std::size_t received = 0;
   std::size_t limit = 0;
   bool tooBig = false;
+  bool writeFailed = false;
   std::array<char, CURL_ERROR_SIZE> error{};
 };
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::size_t n = size * count;
-  if (transfer->answer.size() + n > transfer->limit) {
+  if (transfer->received + n > transfer->limit) {
     transfer->tooBig = true;
     return 0;  // anything short of n ends the transfer
+  }
+  transfer->received += n;
+  if (transfer->file != nullptr) {
+    if (std::fwrite(data, 1, n, transfer->file) != n) {
+      transfer->writeFailed = true;
+      return 0;
+    }
+    return n;
   }
   transfer->answer.append(data, n);
   return n;
@@ -153,7 +164,15 @@ struct CurlHttpClient::Worker {
     auto* t = new Transfer;
     t->id = job.id;
     t->keepAlive = job.request.keepAlive;
-    t->limit = options.maxAnswerBytes;
+    t->limit = job.request.maxBytes > 0 ? job.request.maxBytes : options.maxAnswerBytes;
+    if (!job.request.saveTo.empty()) {
+      t->file = std::fopen(job.request.saveTo.c_str(), "wb");
+      if (t->file == nullptr) {
+        t->writeFailed = true;
+        finish(t, CURLE_WRITE_ERROR);
+        return;
+      }
+    }
     t->easy = curl_easy_init();
     if (t->easy == nullptr) {
       finish(t, CURLE_OUT_OF_MEMORY);
@@ -174,8 +193,9 @@ struct CurlHttpClient::Worker {
       curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
     }
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.requestTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxAnswerBytes));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                     job.request.timeoutMs > 0 ? job.request.timeoutMs : options.requestTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
     curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
@@ -213,7 +233,11 @@ struct CurlHttpClient::Worker {
 
   void finish(Transfer* t, CURLcode result) {
     HttpResponse response;
-    if (result == CURLE_OK) {
+    if (t->file != nullptr && std::fclose(t->file) != 0) t->writeFailed = true;
+    t->file = nullptr;
+    if (t->writeFailed) {
+      response.error = "the answer could not be written to its file";
+    } else if (result == CURLE_OK) {
       curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &response.status);
       response.body = std::move(t->answer);
     } else if (t->tooBig || result == CURLE_FILESIZE_EXCEEDED) {
@@ -235,6 +259,7 @@ struct CurlHttpClient::Worker {
   }
 
   void release(Transfer* t) {
+    if (t->file != nullptr) std::fclose(t->file);
     if (t->easy != nullptr) {
       curl_multi_remove_handle(multi, t->easy);
       curl_easy_cleanup(t->easy);

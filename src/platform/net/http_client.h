@@ -18,6 +18,10 @@ struct HttpRequest {
   std::string body;
   bool keepAlive = false;  // finished before the program exits (bounded wait)
   bool noCache = false;    // ask that no cached copy be used or kept
+  // When set, the answer's body goes into this file (made or emptied) instead of `body`.
+  std::string saveTo;
+  std::size_t maxBytes = 0;  // the largest answer taken; 0: the client's own bound
+  long timeoutMs = 0;        // the whole request; 0: the client's own time-out
 };
 
 struct HttpResponse {

@@ -31,4 +31,16 @@ std::optional<std::filesystem::path> dataFolder() {
   return std::filesystem::path(pref.get());
 }
 
+void wakeEventLoop() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;  // the loop takes no user events: it only wakes up
+  SDL_PushEvent(&event);
+}
+
+void requestQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
 }  // namespace pellora

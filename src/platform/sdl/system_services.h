@@ -18,4 +18,9 @@ bool openAddress(std::string_view address);
 // per-user preference folder of the system (made when missing); none when neither exists.
 [[nodiscard]] std::optional<std::filesystem::path> dataFolder();
 
+// Wakes the window's event wait from any thread (work finished off the interface thread).
+void wakeEventLoop();
+// Asks the window's loop to end as if the window were closed (any thread).
+void requestQuit();
+
 }  // namespace pellora

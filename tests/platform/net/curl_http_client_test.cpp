@@ -221,6 +221,45 @@ TEST_F(CurlClientTest, AnswersOverOneMebibyteAreRefused) {
   }
 }
 
+TEST_F(CurlClientTest, DownloadsIntoAFileUnderTheirOwnBound) {
+  CurlHttpClient client(options());
+  struct Case {
+    const char* path;
+    std::size_t maxBytes;
+    std::size_t size;   // of the file made; 0 with an error
+    const char* error;  // empty: the download is whole
+  };
+  const Case cases[] = {
+      {"/big", 0, 0, "the answer is larger than allowed"},  // the client's own bound
+      {"/big", kMaxAnswerBytes + 1, kMaxAnswerBytes + 1, ""},
+      {"/exact", kMaxAnswerBytes - 1, 0, "the answer is larger than allowed"},
+      {"/big-chunked", kMaxAnswerBytes, 0, "the answer is larger than allowed"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.maxBytes));
+    const std::filesystem::path file = folder_ / ("download-" + std::to_string(++n));
+    HttpRequest request = get(c.path);
+    request.saveTo = file.string();
+    request.maxBytes = c.maxBytes;
+    request.timeoutMs = 60000;
+    const HttpResponse r = fetch(client, request);
+    EXPECT_TRUE(r.body.empty()) << "the body went into the file";
+    EXPECT_EQ(r.error, c.error);
+    if (*c.error == 0) {
+      EXPECT_EQ(r.status, 200);
+      EXPECT_EQ(std::filesystem::file_size(file), c.size);
+    } else {
+      EXPECT_EQ(r.status, 0);
+    }
+  }
+  HttpRequest nowhere = get("/hello");
+  nowhere.saveTo = (folder_ / "no-such-folder" / "file").string();
+  const HttpResponse r = fetch(client, nowhere);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.error, "the answer could not be written to its file");
+}
+
 TEST_F(CurlClientTest, AddressesOutsideThePolicyNeverReachTheNetwork) {
   CurlHttpClient client(options());
   const std::string port = std::to_string(server_.port);

@@ -28,6 +28,8 @@ class UiLayerHost final : public Layer {
   // A hidden layer needs no frames of its own (hiding it asks for one through its owner).
   [[nodiscard]] bool wantsFrame() const override { return layer_.visible() && layer_.wantsFrame(); }
 
+  [[nodiscard]] const ui::Layer& layer() const { return layer_; }  // what it shows, for tests
+
  private:
   ui::Layer& layer_;
 };

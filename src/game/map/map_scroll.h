@@ -51,6 +51,8 @@ class MapScroll {
   // drag's vertical speed (its time counted as at least 0.05 s); a nearer one, however long
   // it was held, is a tap, returned here. None for a fling or without a drag.
   [[nodiscard]] std::optional<Tap> release(double x, double y, double now);
+  // Pointer up while the map is not shown: ends the drag with neither a fling nor a tap.
+  void dropDrag() { dragStart_.reset(); }
   // A wheel turn of `deltaY` pixels; positive (towards the player) moves towards level 1.
   void wheel(double deltaY, int top);
 

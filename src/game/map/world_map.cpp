@@ -35,7 +35,10 @@ void WorldMap::pointerMove(double /*x*/, double y) {
 }
 
 void WorldMap::pointerUp(double x, double y, double now) {
-  if (!onMap()) return;
+  if (!onMap()) {
+    scroll_.dropDrag();
+    return;
+  }
   const std::optional<Tap> tap = scroll_.release(x, y, now);
   if (!tap) return;
   const int highest = top();

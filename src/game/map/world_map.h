@@ -59,11 +59,11 @@ class WorldMap {
   // and stops any fling. True when the map took the press: the caller captures the pointer.
   bool pointerDown(double x, double y, double now);
   // Pointer move: follows an ongoing drag on the map. Pass moves only while the pointer is
-  // pressed (captured): a press during play leaves a drag start that only a release on the map
-  // ends, and hovering must not scroll the map.
+  // pressed (captured): hovering must not scroll the map.
   void pointerMove(double x, double y);
-  // Pointer up on the map: ends a drag as a fling, or as a tap that opens the card of the
-  // unlocked level hit, or plays "nope" for a locked one and shakes its node.
+  // Pointer up, in either mode: on the map it ends a drag as a fling, or as a tap that opens
+  // the card of the unlocked level hit, or plays "nope" for a locked one and shakes its node.
+  // During play it only ends the drag its press began, so the map is still when shown again.
   void pointerUp(double x, double y, double now);
   // Wheel on the map, `deltaY` in pixels: positive moves towards level 1.
   void wheel(double deltaY);

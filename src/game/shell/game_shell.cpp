@@ -112,19 +112,17 @@ void GameShell::surfaceInput(const InputEvent& event) {
     if (toBoard) board_->pointer(PointerPhase::down, down->x, down->y);
   } else if (const auto* move = std::get_if<PointerMove>(&event)) {
     if (mode_ == Mode::map) {
-      // Only a held pointer drags: a press made during play leaves the map's drag start set,
-      // and a hovering pointer must not scroll the map afterwards.
+      // Only a held pointer drags: a hovering pointer must not scroll the map.
       if (move->pressed) map_.pointerMove(move->x, move->y);
     } else if (toBoard) {
       board_->pointer(PointerPhase::move, move->x, move->y);
     }
   } else if (const auto* up = std::get_if<PointerUp>(&event)) {
     if (up->button != 0) return;
-    if (mode_ == Mode::map) {
-      map_.pointerUp(up->x, up->y, nowSeconds());
-    } else if (toBoard) {
-      board_->pointer(PointerPhase::up, up->x, up->y);
-    }
+    // In either mode: a press during play starts a drag on the map too, and a drag left
+    // standing would have the map redraw every frame once it is shown again.
+    map_.pointerUp(up->x, up->y, nowSeconds());
+    if (toBoard) board_->pointer(PointerPhase::up, up->x, up->y);
   } else if (const auto* wheel = std::get_if<Wheel>(&event)) {
     if (mode_ == Mode::map) map_.wheel(wheel->dy);
   }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/headless/headless_game.h"
+#include "board/tube_layout.h"
+#include "game/shell/game_shell.h"
+#include "shell_probe.h"
 
 namespace pellora::app {
 namespace {
@@ -51,6 +54,31 @@ TEST(ShellPart, AClickOnPlayLevelAndPlayStartsTheLevel) {
   const int before = game.framesRun();
   game.advance(2000);
   EXPECT_LE(game.framesRun() - before, 2);
+}
+
+// Every press on the board starts a drag on the hidden map as well. Its release must end that
+// drag, or the map, shown again after the level, redraws on every frame (about 60 a second)
+// instead of for its node's pulse (about 15).
+TEST(ShellPart, BackOnTheMapAfterALevelItDrawsOnlyForTheNodesPulse) {
+  MemoryStore store;
+  HeadlessGame game(testing::quiet(store));
+  game.advance(2500);
+  testing::click(game, 485, 758);  // "Play level 1"
+  testing::click(game, 550, 489);  // "Play" on the level card
+  ASSERT_EQ(game.boot().state().mode, Mode::play);
+  const TubeLayout places =
+      placeTubes(6, false, {1100, 800, game::kTopBand, game::kBottomBand});     // Water's level 1
+  testing::click(game, places.pos[0].x, places.pos[0].y - places.th / 2, 100);  // a tube
+  testing::click(game, 1000, 400, 100);                                         // beside them
+  testing::click(game, 40, 36);                                                 // the pause button
+  ASSERT_TRUE(testing::clickAction(game, testing::card(game), "map")) << "Back to map";
+  ASSERT_EQ(game.boot().state().mode, Mode::map);
+  game.advance(1000);
+  const int before = game.framesRun();
+  game.advance(10'000);
+  const int frames = game.framesRun() - before;
+  EXPECT_GE(frames, 10 * 12);
+  EXPECT_LE(frames, 10 * 16);
 }
 
 }  // namespace

@@ -133,18 +133,30 @@ TEST_F(MapFixture, PressUnderAnOpenCardStartsNoDragAndNoTap) {
   EXPECT_DOUBLE_EQ(map.offset(), focusOffset(12, kView.height, 12));
 }
 
-TEST_F(MapFixture, DuringPlayAPressStartsADragButMovesReleasesAndWheelsAreIgnored) {
-  setTop(30);
-  const double before = map.offset();
-  shell.onMap = false;
-  EXPECT_TRUE(map.pointerDown(nodeX(30, 1100), nodeY(30, 800, before), 1.0));
-  ASSERT_TRUE(map.scroll().dragStart().has_value());
-  map.pointerMove(0, 900);
-  map.wheel(300);
-  map.pointerUp(nodeX(30, 1100), nodeY(30, 800, before), 1.1);
-  EXPECT_DOUBLE_EQ(map.offset(), before);
-  EXPECT_TRUE(shell.cards.empty());
-  EXPECT_TRUE(map.scroll().dragStart().has_value());  // only a release on the map ends it
+// A press during play starts a drag on the hidden map as well; its release must end it
+// without moving the map, or the map would redraw every frame once it is shown again.
+TEST_F(MapFixture, DuringPlayAReleaseEndsThePressesDragWithoutMovingTheMap) {
+  struct Case {
+    double releaseDy;  // from the press
+  };
+  for (const Case c : {Case{0}, Case{300}, Case{-300}}) {
+    setTop(30);
+    const double before = map.offset();
+    const double x = nodeX(30, 1100), y = nodeY(30, 800, before);
+    shell.onMap = false;
+    EXPECT_TRUE(map.pointerDown(x, y, 1.0));
+    ASSERT_TRUE(map.scroll().dragStart().has_value());
+    map.pointerMove(0, 900);
+    map.wheel(300);
+    map.pointerUp(x, y + c.releaseDy, 1.1);
+    EXPECT_FALSE(map.scroll().dragStart().has_value()) << c.releaseDy;
+    EXPECT_DOUBLE_EQ(map.scroll().velocity(), 0) << "no fling " << c.releaseDy;
+    EXPECT_DOUBLE_EQ(map.offset(), before);
+    EXPECT_TRUE(shell.cards.empty());
+    EXPECT_TRUE(shell.sounds.empty());
+    shell.onMap = true;
+    EXPECT_FALSE(map.moving(2.0)) << "shown again, the map is still " << c.releaseDy;
+  }
 }
 
 TEST_F(MapFixture, DragScrollsAndReleasingItFlingsInsteadOfTapping) {

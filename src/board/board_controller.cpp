@@ -79,8 +79,11 @@ void BoardController::pointer(PointerPhase phase, double x, double y) {
 }
 
 void BoardController::tap(gfx::Point p) {
+  tapAt(hitTube(places_, static_cast<int>(session_.tubes().size()), p));
+}
+
+void BoardController::tapAt(int hit) {
   const TubeState& tubes = session_.tubes();
-  const int hit = hitTube(places_, static_cast<int>(tubes.size()), p);
   if (hit < 0) {
     sel_ = -1;
     return;
@@ -157,7 +160,9 @@ void BoardController::frame(gfx::Canvas& canvas, double dt) {
   if (host_.plate) BoardPainter::paintPlate(canvas, places_, *host_.plate);
   TubeLook look{places_.tw, places_.th, host_.colors, balls_, imgs_, host_.marks};
   look.golden = host_.sparkle.value_or(kGoldOutline);
-  painter_->paintTubes(canvas, look, tubeDraws());
+  const std::vector<TubeDraw> draws = tubeDraws();
+  painter_->paintTubes(canvas, look, draws);
+  paintKeys(canvas, draws);
 
   advancePour(dt);
   if (shake_) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ inline constexpr int kMostTubes = 16;  // the extra-tube booster stops here
 inline constexpr int kBonusDelayMs = 700;
 inline constexpr std::string_view kStuckWord = "No moves left: undo or add a tube";
 
+// Where an arrow key moves the keyboard's ring over the tubes.
+enum class KeyStep { left, right, up, down };
+
 struct Shake {
   int i = 0;     // the shaken tube
   double t = 0;  // seconds since it began
@@ -66,6 +70,20 @@ class BoardController {
   bool boost(std::string_view id);
   void bonus(std::function<void()> callback);
   void word(std::string text, bool big = false);
+
+  // ---- Keyboard ----
+  // A tap on tube i (0 based), as a tap on its place would be; nothing for a tube not there.
+  void tapTube(int i);
+  // The ring the arrow keys move over the tubes: left and right go through them in reading
+  // order, round at the ends; up and down to the nearest tube of the row above or below. It
+  // starts on the selected tube, else on the first.
+  void moveKeyFocus(KeyStep step);
+  void tapKeyFocused();  // a tap on the tube the ring is on; nothing without a ring
+  void dropKeyFocus() { keyFocus_ = -1; }
+  [[nodiscard]] std::optional<int> keyFocus() const;
+  // Under each of the first ten tubes, the digit key that picks it (1 to 9, then 0).
+  void showKeyHints(bool shown) { keyHints_ = shown; }
+  [[nodiscard]] bool keyHintsShown() const { return keyHints_; }
 
   [[nodiscard]] bool busy() const { return anim_.has_value(); }
   [[nodiscard]] int moves() const { return session_.moves(); }
@@ -93,6 +111,8 @@ class BoardController {
   [[nodiscard]] const TubeState& shownTubes() const;
   [[nodiscard]] gfx::Color paletteColor(Colour c) const;
   void tap(gfx::Point p);
+  void tapAt(int hit);  // -1: a tap beside every tube
+  void paintKeys(gfx::Canvas& canvas, std::span<const TubeDraw> draws) const;
   void advancePour(double dt);
   void endOfPour();
   void playSound(SoundEffect effect, double level = 0) const;
@@ -105,6 +125,8 @@ class BoardController {
   BoardFrame size_;
   TubeLayout places_;
   int sel_ = -1;
+  int keyFocus_ = -1;  // the tube the keyboard's ring is on; -1: none
+  bool keyHints_ = false;
   std::optional<PourAnim> anim_;
   std::optional<Shake> shake_;
   std::set<int> done_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "gfx/pixels.h"
 #include "gfx/text.h"
@@ -104,6 +105,21 @@ void BoardPainter::paintPlate(gfx::Canvas& canvas, const TubeLayout& places, gfx
 void BoardPainter::paintSpark(gfx::Canvas& canvas, const Spark& spark) {
   canvas.setGlobalAlpha(sparkOpacity(spark));
   canvas.fillRect({spark.x - 3, spark.y - 3, 6, 6}, spark.col);
+}
+
+void BoardPainter::paintKeyHint(gfx::Canvas& canvas, std::string_view digit, gfx::Point centre) {
+  constexpr double kRadius = 12;
+  canvas.beginPath();
+  canvas.arc(centre.x, centre.y, kRadius, 0, 2 * std::numbers::pi);
+  canvas.fill(gfx::Color::rgb(0x13, 0x18, 0x24, 0.6));
+  if (text_ == nullptr) return;
+  gfx::TextStyle style;
+  style.font.size = 15;
+  style.font.weight = gfx::FontWeight::Bold;
+  style.paint.fill = gfx::Color::rgb(0xf4, 0xf7, 0xff);
+  style.align = gfx::TextAlign::Center;
+  style.baseline = gfx::TextBaseline::Middle;
+  text_->draw(canvas, digit, centre, style);
 }
 
 void BoardPainter::paintWord(gfx::Canvas& canvas, const FloatingWord& word, double W, double H) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "board/effects.h"
@@ -65,6 +66,8 @@ class BoardPainter {
   // The plate of an equipped board look behind the tubes at rest: the colour at 75 % in a
   // rounded box around them, with a soft glow and a lighter edge.
   static void paintPlate(gfx::Canvas& canvas, const TubeLayout& places, gfx::Color colour);
+  // A tube's key: the digit on a small dark disc centred at `centre`.
+  void paintKeyHint(gfx::Canvas& canvas, std::string_view digit, gfx::Point centre);
   // The word centred on W / 2 at its height, outlined then filled, at its opacity.
   void paintWord(gfx::Canvas& canvas, const FloatingWord& word, double W, double H);
 

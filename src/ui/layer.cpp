@@ -93,6 +93,7 @@ void Layer::setRoot(Element root) {
 
 void Layer::clear() {
   root_.reset();
+  keyFocus_.reset();
   glides_.clear();
   appeared_.clear();
   press_ = {};
@@ -111,6 +112,7 @@ void Layer::edit(const std::function<void(Element&)>& change) {
 void Layer::setVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
+  if (!visible) keyFocus_.reset();
   freshBackdrop_ = freshBackdrop_ || visible;
   press_ = {};
   drag_.reset();
@@ -292,6 +294,7 @@ void Layer::draw(gfx::Canvas& canvas, bool beneathChanged) {
     const double scale = std::max(std::hypot(t.a, t.b), 1e-6);
     const LayerScene scene(*this);
     paintTree(canvas, *root_, kit_, scene, PaintOptions{scale, beneathChanged || freshBackdrop_});
+    paintKeyFocus(canvas);
     freshBackdrop_ = false;
   }
   drewMoving_ = moving();

@@ -103,6 +103,16 @@ class Layer {
   bool selectText(std::string_view name);
   [[nodiscard]] std::string selectedText() const;
 
+  // ---- Keyboard ----
+  // A ring the keyboard moves over the enabled elements that carry an action, in paint order
+  // (Tab forwards, Shift+Tab back, round at the ends); Enter or Space presses the element it is
+  // on. It stays on the element with the same action across rebuilds and goes at a pointer
+  // press, when the layer is hidden or cleared, or by dropKeyFocus.
+  bool moveKeyFocus(bool backwards);  // false when nothing here takes a press
+  [[nodiscard]] const Element* keyFocused() const;
+  bool pressKeyFocused();  // false without a ring
+  void dropKeyFocus();
+
   // ---- Tests and tools ----
   // A pointer press and release at the element's centre, through hit testing: true when the
   // element (or one inside it) took the press.
@@ -130,6 +140,11 @@ class Layer {
     std::uint64_t id = 0;
     double startY = 0, startScroll = 0;
     bool moved = false;
+  };
+  // Which element the keyboard's ring is on: the nth of those carrying this action.
+  struct KeyMark {
+    Action action;
+    int nth = 0;
   };
   struct Snapshot {
     Rect frame;
@@ -174,6 +189,10 @@ class Layer {
   void scrollBy(Element& scroller, double dy);
   void placeCaret(const Element& field, const Transform& toLayer, Point p);
   void run(std::optional<Action> action);
+  // The elements the keyboard's ring may stand on, in paint order (layer_keys.cpp).
+  [[nodiscard]] std::vector<const Element*> keyTargets() const;
+  [[nodiscard]] std::optional<KeyMark> markOf(const Element& e) const;
+  void paintKeyFocus(gfx::Canvas& canvas) const;
 
   Toolkit& kit_;
   std::uint64_t salt_;  // makes this layer's element ids its own
@@ -201,6 +220,7 @@ class Layer {
   Press press_;
   std::optional<Drag> drag_;
   bool held_ = false;  // the layer took the pointer's press: its moves and release are ours
+  std::optional<KeyMark> keyFocus_;
 
   bool damaged_ = true;        // changed as a whole since the last draw
   bool freshBackdrop_ = true;  // a new tree, size or showing: no kept backdrop holds

@@ -148,6 +148,10 @@ bool Layer::pointerDown(Point p) {
   press_ = {};
   drag_.reset();
   held_ = hit.element != nullptr;
+  if (keyFocus_) {  // the pointer is in use: the keyboard's ring goes
+    keyFocus_.reset();
+    touched();
+  }
   if (!hit.element) {
     // A press elsewhere (the board, the map) takes the focus away.
     if (focus_ || selection_) touched();
@@ -238,6 +242,8 @@ bool Layer::key(const KeyPress& k) {
       clipboard_.write(selectedText());
       return true;
     }
+    if (name == "tab" && !k.ctrl) return moveKeyFocus(k.shift);
+    if (name == "enter" || name == " ") return pressKeyFocused();
     return false;
   }
   TextEdit& edit = edits_[f->placed().id];

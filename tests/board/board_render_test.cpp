@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/asset_store.h"
 #include "board/board_controller.h"
@@ -355,6 +356,46 @@ TEST(BoardRender, WordsAreOutlinedAndFilled) {
   s.frame();
   for (int x = kW / 2 - 150; x < kW / 2 + 150; x += 2)
     ASSERT_FALSE(near(s.at(x, y), fill, 4)) << x;
+}
+
+// Played by keys: each of the first ten tubes shows its digit under it, and the arrows' ring
+// stands around its tube (lifted with it when it is picked).
+TEST(BoardRender, KeyHintsUnderTheTubesAndTheRingAroundOne) {
+  Art art;
+  for (const char* lookId : {"sort", "balls"}) {
+    SCOPED_TRACE(lookId);
+    Scene s(art, std::string(lookId) == "sort" ? liquidLevel() : ballsLevel(), lookId, true);
+    s.frame(0);
+    const int count = static_cast<int>(s.board->places().pos.size());
+    std::vector<gfx::Color> under;
+    for (int k = 0; k < count; ++k)
+      under.push_back(s.at(s.rest(k).x, s.rest(k).y + 20));
+    const gfx::Color besideRing = s.at(s.rest(1).x - s.tw() / 2 - 5.5, s.rest(1).y - s.th() / 2);
+
+    s.board->showKeyHints(true);
+    s.board->moveKeyFocus(KeyStep::right);  // the ring shows up on tube 1
+    s.board->moveKeyFocus(KeyStep::right);
+    s.frame(0);
+    s.canvas.writePng(renderPath(std::string(lookId) + "-keys"));
+    for (int k = 0; k < count; ++k) {
+      // The disc darkens the middle of the hint, the digit's white stroke lightens its side.
+      const gfx::Color hint = s.at(s.rest(k).x, s.rest(k).y + 20);
+      EXPECT_FALSE(near(hint, under[static_cast<std::size_t>(k)], 10)) << "tube " << k;
+    }
+    // The ring's white line runs 4 to 7 px outside the tube: beside it and under it.
+    const gfx::Color ring = s.at(s.rest(1).x - s.tw() / 2 - 5.5, s.rest(1).y - s.th() / 2);
+    EXPECT_TRUE(near(ring, gfx::Color::white(), 25)) << ring.toHex();
+    EXPECT_FALSE(near(besideRing, gfx::Color::white(), 25));
+    EXPECT_TRUE(near(s.at(s.rest(1).x, s.rest(1).y + 5.5), gfx::Color::white(), 25));
+
+    s.board->tapKeyFocused();  // picked: lifted, and the ring with it
+    ASSERT_EQ(s.board->sel(), 1);
+    s.frame(0);
+    const double lift = 0.7 * s.tw();
+    EXPECT_TRUE(near(s.at(s.rest(1).x, s.rest(1).y - lift + 5.5), gfx::Color::white(), 25));
+    EXPECT_FALSE(near(s.at(s.rest(1).x, s.rest(1).y + 5.5), gfx::Color::white(), 25));
+    s.canvas.writePng(renderPath(std::string(lookId) + "-keys-picked"));
+  }
 }
 
 TEST(BoardRender, RatioTwoDrawsTheSameBoardTwiceAsFine) {

@@ -97,7 +97,20 @@ class PlayE2E : public ::testing::Test {
     ASSERT_TRUE(xdotool.waitExit(10s).has_value());
   }
 
+  // A key pressed and released on the window, as xdotool names it ("1", "Escape", "ctrl+t").
+  void key(const std::string& name) {
+    Child xdotool({"xdotool", "key", "--clearmodifiers", name},
+                  {{"DISPLAY", screen.name()}, {"PATH", std::getenv("PATH")}});
+    ASSERT_TRUE(xdotool.waitExit(10s).has_value());
+  }
+
   static void pause(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
+
+  // Whether the stored record of the Water look says level 1 was won.
+  bool levelOneWon() {
+    const auto text = stored(data / "pellora.db", "pellora.save.v1");
+    return text && SaveRecord::load(*text, boosters()).top == 2;
+  }
 
   // Waits at least `least`, then until the window shows the same picture twice 150 ms apart
   // (a pour has landed and its marks are drawn), at most 10 s: a loaded machine animates
@@ -142,14 +155,7 @@ TEST_F(PlayE2E, WaterLevelOnePlayedToAWinByMouse) {
   }
 
   // The win plays its words and bonus, records the result and shows the results card.
-  const fs::path db = data / "pellora.db";
-  ASSERT_TRUE(waitFor(
-      [&] {
-        const auto text = stored(db, "pellora.save.v1");
-        return text && SaveRecord::load(*text, boosters()).top == 2;
-      },
-      15s))
-      << "the win was not recorded";
+  ASSERT_TRUE(waitFor([&] { return levelOneWon(); }, 15s)) << "the win was not recorded";
   pause(1000ms);
 
   // The card stands in the middle of the window on its violet gradient.
@@ -172,6 +178,32 @@ TEST_F(PlayE2E, WaterLevelOnePlayedToAWinByMouse) {
       violet += blueish(x, y) ? 1 : 0;
   cairo_surface_destroy(shot);
   EXPECT_GT(violet, 200) << "no results card in the middle of the window";
+}
+
+// The keyboard reaches the game in the real window: Escape pauses and closes the pause card,
+// and the level is won by the digit keys alone once a click has started it.
+TEST_F(PlayE2E, WaterLevelOneWonByDigitKeys) {
+  pause(2500ms);  // the splash is gone after 1.7 s
+  click(kPlayLevelX, kPlayLevelY);
+  pause(800ms);
+  click(kCardPlayX, kCardPlayY);
+  settle(800ms);
+
+  const Capture playing = capture(screen.x(), *window);
+  key("Escape");  // the pause card comes up over the board
+  settle(500ms);
+  EXPECT_NE(capture(screen.x(), *window).pixels, playing.pixels) << "Escape did not pause";
+  key("Escape");  // and goes again
+  settle(500ms);
+  EXPECT_EQ(capture(screen.x(), *window).pixels, playing.pixels) << "Escape did not go back";
+
+  const Level level = levelFor(1, resolveLook("sort"));
+  for (const auto& [s, t] : testing::shortestSolution(level.tubes)) {
+    key(std::to_string(s + 1));
+    key(std::to_string(t + 1));
+    settle(800ms);  // the pour takes 0.75 s
+  }
+  EXPECT_TRUE(waitFor([&] { return levelOneWon(); }, 15s)) << "the win was not recorded";
 }
 
 // Closing the window ends the program cleanly whatever it is doing: the tune playing on the

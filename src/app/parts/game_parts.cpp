@@ -20,7 +20,7 @@ BootParts gameParts(PartsEnv env) {
   // daily level too.
   std::function<std::string()> today;
   if (env.hubClock) today = [clock = env.hubClock] { return meta::dayKey(clock()); };
-  GameShellMakers shell = gameShellMakers(std::move(env.audio), std::move(today));
+  GameShellMakers shell = gameShellMakers(std::move(env.audio), std::move(today), env.soundClock);
   parts.sound = std::move(shell.sound);
   parts.shell = std::move(shell.shell);
   HubExtender edges = hubEdges({env.opener, std::move(env.clipboard),

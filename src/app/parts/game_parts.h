@@ -13,6 +13,7 @@
 #include "app/services/shell_services.h"
 #include "meta/share/sharer.h"
 #include "platform/audio/audio_output.h"
+#include "platform/time/clock.h"
 
 namespace pellora::app {
 
@@ -31,6 +32,8 @@ struct PartsEnv {
   std::optional<bool> reduceMotion = {};
   // Told the update check's status when it ends ("current", "installing", "error: ...").
   std::function<void(const std::string&)> updateStatus = {};
+  // Paces the sound's next try after a failed open; none: the process's steady clock.
+  const Clock* soundClock = nullptr;
 };
 
 // The addresses sharing uses by default: the built-in ones, as the settings leave them.

@@ -41,11 +41,11 @@ class LateRepeats final : public RepeatingTimers {
 
 // The engine of one run of the boot, shared by its sound port and its game shell.
 struct RunSound {
-  explicit RunSound(AudioOutputOpener open)
+  explicit RunSound(AudioOutputOpener open, const Clock* clock = nullptr)
       : engine(open ? std::move(open) : AudioOutputOpener([](AudioRenderer&, int) {
                  return std::unique_ptr<AudioOutput>();
                }),
-               repeats) {}
+               repeats, clock) {}
   LateRepeats repeats;  // declared first: the engine stops its timer through it
   AudioEngine engine;
 };
@@ -190,14 +190,15 @@ class ShellPart final : public GameShellPort, public BoardPort {
 
 }  // namespace
 
-GameShellMakers gameShellMakers(AudioOutputOpener audio, std::function<std::string()> today) {
+GameShellMakers gameShellMakers(AudioOutputOpener audio, std::function<std::string()> today,
+                                const Clock* soundClock) {
   // The maker of the sound runs first in every run of the boot; the shell's maker takes the
   // engine it made. The makers only point at it: the engine belongs to the run's two ports
   // and goes with them, before the run's timer queue, and never outlives the run.
   auto current = std::make_shared<std::weak_ptr<RunSound>>();
   GameShellMakers makers;
-  makers.sound = [current, audio]() -> std::unique_ptr<SoundPort> {
-    auto sound = std::make_shared<RunSound>(audio);
+  makers.sound = [current, audio, soundClock]() -> std::unique_ptr<SoundPort> {
+    auto sound = std::make_shared<RunSound>(audio, soundClock);
     *current = sound;
     return std::make_unique<EngineSoundPort>(std::move(sound));
   };

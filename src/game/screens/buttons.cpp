@@ -58,7 +58,8 @@ Element bigButton(const ScreenContext& ctx, Skin skin, std::string text, Action 
   return skinned(ctx, skin, std::move(text), std::move(action))
       .alignSelf(Align::Stretch)
       .height(62)
-      .fontSize(22);
+      .fontSize(22)
+      .tag(std::string(kMainTag));
 }
 
 Element doneState(Element button) {

@@ -21,7 +21,10 @@ enum class Skin { Yellow, Green, Blue };
 // with a light shadow; the others white with a dark one.
 [[nodiscard]] ui::Element mainButton(const ScreenContext& ctx, Skin skin, std::string text,
                                      ui::Action action);
-// The card's button across its whole width: 62 px high, 22 px text.
+// The tag of a card's main button: Enter and Space press it.
+inline constexpr std::string_view kMainTag = "main";
+
+// The card's button across its whole width: 62 px high, 22 px text; the card's main button.
 [[nodiscard]] ui::Element bigButton(const ScreenContext& ctx, Skin skin, std::string text,
                                     ui::Action action);
 // Drawn as done (desaturated and darkened); it still works.

@@ -95,6 +95,17 @@ Element howToCard(const ScreenContext&, std::span<const std::string_view> lines)
                            .alignSelf(Align::Stretch)
                            .margin(6, 0)
                            .tag("paragraph"));
+  contents.push_back(ui::text(std::string(kKeysLine))
+                         .semibold()
+                         .fontSize(13)
+                         .lineHeight(1.35)
+                         .opacity(0.75)
+                         .alignSelf(Align::Stretch)
+                         .padding(8, 10)
+                         .radius(10)
+                         .background("#00000033"_rgb)
+                         .margin(6, 0)
+                         .tag("keys"));
   contents.push_back(closeLink());
   return shadedCard(std::move(contents));
 }

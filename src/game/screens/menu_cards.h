@@ -38,7 +38,13 @@ struct SettingsCardModel {
 // (close).
 [[nodiscard]] ui::Element settingsCard(const ScreenContext& ctx, const SettingsCardModel& model);
 
-// "How to play": one left-aligned paragraph per line, and "Close".
+// Our own line about the keys, set apart below the lines of play.
+inline constexpr std::string_view kKeysLine =
+    "On a keyboard: 1–9 and 0 pick tubes (or the arrows and Enter), Ctrl+Z undoes, Ctrl+T adds "
+    "a tube, Esc pauses, Tab moves between buttons.";
+
+// "How to play": one left-aligned paragraph per line, the keys line (kKeysLine, tagged
+// "keys") and "Close".
 [[nodiscard]] ui::Element howToCard(const ScreenContext& ctx,
                                     std::span<const std::string_view> lines);
 

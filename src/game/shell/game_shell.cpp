@@ -89,6 +89,7 @@ bool GameShell::mapFrame(gfx::Canvas& canvas) {
 
 bool GameShell::boardFrame(gfx::Canvas& canvas, double dt) {
   if (!board_) return false;
+  if (hud_.keyFocused() != nullptr) board_->dropKeyFocus();  // one ring at a time
   board_->frame(canvas, dt);
   // Still moving: a pour, a shake, sparks or words. Otherwise the picture stands until input
   // or a timer changes something.
@@ -108,6 +109,8 @@ void GameShell::surfaceInput(const InputEvent& event) {
   const bool toBoard = mode_ == Mode::play && board_ && !ended_ && !cardOpen();
   if (const auto* down = std::get_if<PointerDown>(&event)) {
     if (down->button != 0) return;
+    hud_.dropKeyFocus();  // the pointer is in use: the keyboard's rings go
+    if (board_) board_->dropKeyFocus();
     map_.pointerDown(down->x, down->y, nowSeconds());
     if (toBoard) board_->pointer(PointerPhase::down, down->x, down->y);
   } else if (const auto* move = std::get_if<PointerMove>(&event)) {
@@ -125,6 +128,8 @@ void GameShell::surfaceInput(const InputEvent& event) {
     if (toBoard) board_->pointer(PointerPhase::up, up->x, up->y);
   } else if (const auto* wheel = std::get_if<Wheel>(&event)) {
     if (mode_ == Mode::map) map_.wheel(wheel->dy);
+  } else if (const auto* key = std::get_if<KeyDown>(&event)) {
+    this->key(*key);
   }
   env_.requestFrame();
 }
@@ -221,6 +226,7 @@ void GameShell::start(int level, bool daily) {
   board_ = std::make_shared<BoardController>(current_, std::move(host), env_.look.balls,
                                              env_.boardServices, &env_.text);
   board_->layout(width_, height_, kTopBand, kBottomBand);
+  board_->showKeyHints(keyHints_);
   setMode(Mode::play);
   renderPlayHud();
   env_.sound.startMusic();
@@ -355,6 +361,7 @@ void GameShell::loseSequence(const BoardRef& board, bool daily) {
 // ---------------------------------------------------------------------------------------
 
 void GameShell::showCard(ui::Element card) {
+  hud_.dropKeyFocus();  // the keys are the card's now
   cards_.setRoot(std::move(card));
   cards_.setVisible(true);
   cards_.setOrder(kCardShownOrder);

@@ -103,8 +103,14 @@ class GameShell {
   bool boardFrame(gfx::Canvas& canvas, double dt);
 
   // ---- Input ----
-  // Pointer and wheel input on the drawing surface that no layer took.
+  // Pointer, wheel and key input on the drawing surface that no layer took.
   void surfaceInput(const InputEvent& event);
+  // A key no layer took (shell_keys.cpp). With a card open, Escape closes it as its close or
+  // back button would, and Enter or Space press its main button. During play Escape pauses;
+  // the digits 1 to 9 and 0 tap tubes 1 to 10 in reading order; Ctrl+Z uses the undo booster;
+  // Ctrl+T or the plus key the extra tube; the arrows move a ring over the tubes and Enter or
+  // Space tap the tube it is on. (Tab and Enter on a layer's buttons are the layer's own.)
+  void key(const KeyDown& k);
   // A press on an element that carries an action (the layers' dispatcher): the row of its
   // name in the shell's action table. A name without a row is a fault.
   void dispatch(const ui::Action& action);
@@ -136,6 +142,8 @@ class GameShell {
   [[nodiscard]] bool daily() const { return daily_; }
   [[nodiscard]] bool ended() const { return ended_; }
   [[nodiscard]] const Level& current() const { return current_; }
+  // Whether the tubes show their digit keys: from the first digit key the player used.
+  [[nodiscard]] bool keyHints() const { return keyHints_; }
   [[nodiscard]] ui::Layer& hud() { return hud_; }
   [[nodiscard]] ui::Layer& cards() { return cards_; }
   [[nodiscard]] map::WorldMap& worldMap() { return map_; }
@@ -153,6 +161,7 @@ class GameShell {
   void setMode(Mode mode);
   void dropBoard();
   void cancelRecheck();
+  void useBooster(std::string_view id);  // a booster's key
   void winSequence();
   void finishWin(const BoardRef& board, int level, bool daily);
   void loseSequence(const BoardRef& board, bool daily);
@@ -171,6 +180,7 @@ class GameShell {
   bool ended_ = false;
   Level current_;
   TimerId recheck_ = 0;
+  bool keyHints_ = false;
   double width_ = 0, height_ = 0;
   std::string separator_;  // the locale's thousands separator, read once
 };

@@ -9,7 +9,7 @@
 namespace pellora {
 
 std::string keyName(std::int32_t sdlKeycode) {
-  static constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 13> kNamed = {{
+  static constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 26> kNamed = {{
       {SDLK_RETURN, "Enter"},
       {SDLK_KP_ENTER, "Enter"},
       {SDLK_ESCAPE, "Escape"},
@@ -23,6 +23,19 @@ std::string keyName(std::int32_t sdlKeycode) {
       {SDLK_DOWN, "ArrowDown"},
       {SDLK_HOME, "Home"},
       {SDLK_END, "End"},
+      // The number pad's digits and plus are the digits and plus of the game's keys.
+      {SDLK_KP_PLUS, "+"},
+      {SDLK_KP_0, "0"},
+      {SDLK_KP_1, "1"},
+      {SDLK_KP_2, "2"},
+      {SDLK_KP_3, "3"},
+      {SDLK_KP_4, "4"},
+      {SDLK_KP_5, "5"},
+      {SDLK_KP_6, "6"},
+      {SDLK_KP_7, "7"},
+      {SDLK_KP_8, "8"},
+      {SDLK_KP_9, "9"},
+      {SDLK_PLUS, "+"},
   }};
   for (const auto& [code, name] : kNamed) {
     if (code == sdlKeycode) return std::string(name);

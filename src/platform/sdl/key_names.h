@@ -6,7 +6,8 @@
 
 namespace pellora {
 
-// The name of an SDL key code; letters come lower case, unknown keys by SDL's own name.
+// The name of an SDL key code; letters come lower case, the number pad's digits and plus as the
+// digits and plus, unknown keys by SDL's own name.
 [[nodiscard]] std::string keyName(std::int32_t sdlKeycode);
 
 }  // namespace pellora

@@ -1,5 +1,6 @@
 // Looking into the game shell's panels from a headless game, as a player looks at the screen:
-// the head-up display and the card, what they show, and clicks on their buttons.
+// the head-up display and the card, what they show, where the keyboard's ring stands, and
+// clicks on their buttons.
 #pragma once
 
 #include <optional>
@@ -47,6 +48,12 @@ inline std::string cardText(HeadlessGame& game) {
   return shown != nullptr ? ui::allText(*shown->root()) : std::string();
 }
 
+// The action of the button the keyboard's ring is on in `layer`; empty without a ring.
+inline std::string ringOn(const ui::Layer* layer) {
+  const ui::Element* e = layer != nullptr ? layer->keyFocused() : nullptr;
+  return e != nullptr && e->action() ? e->action()->name : std::string();
+}
+
 // A click on the button of `layer` that carries `action`; false when there is none.
 inline bool clickAction(HeadlessGame& game, const ui::Layer* layer, std::string_view action,
                         Millis after = 400) {
@@ -62,6 +69,12 @@ inline bool clickAction(HeadlessGame& game, const ui::Layer* layer, std::string_
 inline void click(HeadlessGame& game, double x, double y, Millis after = 400) {
   game.input(PointerDown{x, y, 0});
   game.input(PointerUp{x, y, 0});
+  game.advance(after);
+}
+
+inline void press(HeadlessGame& game, std::string key, bool ctrl = false, bool shift = false,
+                  Millis after = 100) {
+  game.input(KeyDown{std::move(key), false, ctrl, shift});
   game.advance(after);
 }
 

@@ -111,10 +111,12 @@ TEST(HowToCard, OneLeftAlignedParagraphPerLine) {
     Shown card(howToCard(context(), lines));
     std::vector<std::string> want{"How to play"};
     want.insert(want.end(), lines.begin(), lines.end());
+    want.emplace_back(kKeysLine);  // our own line, apart from the lines of play
     want.push_back("Close");
     EXPECT_EQ(card.texts(), want);
     const auto paragraphs = ui::findAll(card.root(), ui::withTag("paragraph"));
     ASSERT_EQ(paragraphs.size(), 4u);
+    ASSERT_EQ(ui::findAll(card.root(), ui::withTag("keys")).size(), 1u);
     const ui::Rect cardBox = card.bounds("card");
     for (const ui::Element* p : paragraphs) {
       EXPECT_EQ(p->placed().text.align, ui::TextAlign::Left);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "assets/asset_store.h"
 #include "game/screens/actions.h"
@@ -124,6 +125,10 @@ class GameShellFlow : public ::testing::Test {
     tap(p.second);
     ASSERT_TRUE(shell->board()->busy()) << p.first << " -> " << p.second;
     advance(800);
+  }
+
+  void key(std::string name, bool ctrl = false, bool shift = false, bool repeat = false) {
+    shell->surfaceInput(KeyDown{std::move(name), repeat, ctrl, shift});
   }
 
   // Starts the level through its card, as the player does.
@@ -451,6 +456,220 @@ TEST_F(GameShellFlow, ClosingACardOnTheMapFocusesTop) {
   ASSERT_TRUE(press("close"));
   EXPECT_FALSE(shell->cardOpen());
   EXPECT_EQ(shell->mode(), Mode::map);
+}
+
+// ---- Keys ----
+
+TEST_F(GameShellFlow, DigitKeysTapTubesInReadingOrderAndShowTheirHints) {
+  startLevel(1);  // six tubes in one row
+  BoardController* board = shell->board();
+  EXPECT_FALSE(board->keyHintsShown());
+  key("0");  // tube 10 is not there
+  EXPECT_EQ(board->sel(), -1);
+  EXPECT_TRUE(board->keyHintsShown()) << "from the first digit key on";
+  const Pour first = shortestSolution(shell->current().tubes).front();
+  key(std::to_string(first.first + 1));
+  EXPECT_EQ(board->sel(), first.first);
+  key(std::to_string(first.first + 1), false, false, true);  // held down: acts once
+  EXPECT_EQ(board->sel(), first.first);
+  key(std::to_string(first.second + 1));  // a second digit pours
+  ASSERT_TRUE(board->busy());
+  EXPECT_EQ(board->anim()->a, first.first);
+  EXPECT_EQ(board->anim()->b, first.second);
+  advance(800);
+  EXPECT_EQ(board->moves(), 25);
+
+  // The hints stay on for the levels that follow.
+  ASSERT_TRUE(press("pause"));
+  ASSERT_TRUE(press("retry"));
+  EXPECT_TRUE(shell->board()->keyHintsShown());
+  EXPECT_TRUE(shell->keyHints());
+}
+
+TEST_F(GameShellFlow, BoosterKeysUseTheBoostersAsTheirButtonsDo) {
+  startLevel(1);
+  key("z", true);  // nothing to undo yet: refused, nothing spent
+  EXPECT_EQ(shell->record().boosterCount("undo"), 5);
+  pour(shortestSolution(shell->current().tubes).front());
+  ASSERT_EQ(shell->board()->moves(), 25);
+  key("z", true);
+  EXPECT_EQ(shell->record().boosterCount("undo"), 4);
+  EXPECT_EQ(shell->board()->moves(), 26);
+  key("z");  // without Control it is no key of ours
+  EXPECT_EQ(shell->record().boosterCount("undo"), 4);
+
+  struct Case {
+    std::string name;
+    bool ctrl, shift;
+    std::size_t tubes;  // after the key
+  };
+  // Two extra tubes in stock: Ctrl+T and plus spend them, then the button is disabled.
+  for (const Case& c : {Case{"t", false, false, 6}, Case{"t", true, false, 7},
+                        Case{"+", false, false, 8}, Case{"=", false, true, 8}}) {
+    key(c.name, c.ctrl, c.shift);
+    EXPECT_EQ(shell->board()->session().tubes().size(), c.tubes) << c.name << c.ctrl << c.shift;
+  }
+  EXPECT_EQ(shell->record().boosterCount("tube"), 0);
+  // As their buttons: "Play", the two undo keys and two extra tubes sound; the spent booster's
+  // key, like its disabled button, does not.
+  EXPECT_EQ(sound.named("ui").size(), 5u);
+}
+
+TEST_F(GameShellFlow, ThePlusKeyAndShiftEqualsAddATube) {
+  for (const bool shifted : {false, true}) {
+    startLevel(1);
+    const int stock = shell->record().boosterCount("tube");
+    ASSERT_GE(stock, 1);
+    key(shifted ? "=" : "+", false, shifted);
+    EXPECT_EQ(shell->board()->session().tubes().size(), 7u) << shifted;
+    EXPECT_EQ(shell->record().boosterCount("tube"), stock - 1) << shifted;
+    ASSERT_TRUE(press("pause"));
+    ASSERT_TRUE(press("map"));
+  }
+}
+
+TEST_F(GameShellFlow, ArrowKeysMoveARingOverTheTubesAndEnterTapsIt) {
+  startLevel(1);
+  BoardController* board = shell->board();
+  EXPECT_EQ(board->keyFocus(), std::nullopt);
+  key("ArrowRight");
+  EXPECT_EQ(board->keyFocus(), 0) << "the ring shows up on the first tube";
+  key("ArrowLeft");
+  EXPECT_EQ(board->keyFocus(), 5) << "round from the first to the last";
+  key("ArrowRight");
+  EXPECT_EQ(board->keyFocus(), 0);
+  key("ArrowUp");  // one row: nowhere to go
+  EXPECT_EQ(board->keyFocus(), 0);
+
+  const Pour first = shortestSolution(shell->current().tubes).front();
+  for (int i = 0; i < first.first; ++i)
+    key("ArrowRight");
+  key("Enter");
+  EXPECT_EQ(board->sel(), first.first);
+  for (int i = first.first; i < first.second; ++i)
+    key("ArrowRight", false, false, true);  // a held arrow keeps moving
+  key(" ");                                 // Space taps as Enter does
+  ASSERT_TRUE(board->busy());
+  EXPECT_EQ(board->anim()->b, first.second);
+  EXPECT_FALSE(board->keyHintsShown()) << "only digit keys bring the hints";
+}
+
+TEST_F(GameShellFlow, ArrowsUpAndDownChangeRowsToTheNearestTube) {
+  startLevel(1);
+  key("t", true);
+  key("t", true);  // eight tubes: two rows of four
+  BoardController* board = shell->board();
+  ASSERT_EQ(board->session().tubes().size(), 8u);
+  key("ArrowRight");
+  key("ArrowRight");  // tube 2 of the top row
+  ASSERT_EQ(board->keyFocus(), 1);
+  key("ArrowDown");
+  EXPECT_EQ(board->keyFocus(), 5);
+  key("ArrowDown");  // no row below
+  EXPECT_EQ(board->keyFocus(), 5);
+  key("ArrowRight");
+  key("ArrowUp");
+  EXPECT_EQ(board->keyFocus(), 2);
+  key("ArrowLeft");
+  key("ArrowLeft");
+  key("ArrowLeft");
+  EXPECT_EQ(board->keyFocus(), 7) << "left from the first runs round to the last";
+}
+
+TEST_F(GameShellFlow, EscapePausesAndCardsTakeTheKeysWhileUp) {
+  startLevel(1);
+  key("Escape");
+  ASSERT_TRUE(shell->cardOpen());
+  EXPECT_NE(cardText().find("Paused"), std::string::npos);
+  key("1");  // the board waits under the card
+  key("z", true);
+  EXPECT_EQ(shell->board()->sel(), -1);
+  EXPECT_FALSE(shell->board()->keyHintsShown());
+  key("Escape");  // as "Keep playing"
+  EXPECT_FALSE(shell->cardOpen());
+  EXPECT_EQ(shell->mode(), Mode::play);
+  key("1");
+  EXPECT_EQ(shell->board()->sel(), 0);
+}
+
+// With a card up, Escape does what its close or back button does and Enter or Space what its
+// main button does, on every card.
+TEST_F(GameShellFlow, EscapeClosesTheCardAndEnterOrSpacePressItsMainButton) {
+  struct Case {
+    std::string name;
+    std::function<void()> open;
+    std::string key;
+    Mode mode;  // afterwards
+    bool cardOpen;
+    std::string cardShows;  // part of the card's text, when one is open afterwards
+  };
+  const auto levelCard = [this] { ASSERT_TRUE(press("play")); };
+  const auto pauseCard = [this] {
+    startLevel(1);
+    key("Escape");
+  };
+  const auto winCard = [this] {
+    startLevel(1);
+    for (const Pour& p : shortestSolution(shell->current().tubes))
+      pour(p);
+    advance(1600);
+    ASSERT_NE(cardText().find("Level 1 complete!"), std::string::npos);
+  };
+  const auto settingsCard = [this] { ASSERT_TRUE(press("settings")); };
+  const std::vector<Case> cases = {
+      {"level card, Enter plays", levelCard, "Enter", Mode::play, false, ""},
+      {"level card, Space plays", levelCard, " ", Mode::play, false, ""},
+      {"level card, Escape goes back", levelCard, "Escape", Mode::map, false, ""},
+      {"pause card, Enter keeps playing", pauseCard, "Enter", Mode::play, false, ""},
+      {"pause card, Escape keeps playing", pauseCard, "Escape", Mode::play, false, ""},
+      {"win card, Enter: next level", winCard, "Enter", Mode::map, true, "Level 2"},
+      {"win card, Escape: the map", winCard, "Escape", Mode::map, false, ""},
+      {"settings, Enter: no main button", settingsCard, "Enter", Mode::map, true, "Settings"},
+      {"settings, Escape closes", settingsCard, "Escape", Mode::map, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.open();
+    ASSERT_TRUE(shell->cardOpen());
+    key(c.key);
+    EXPECT_EQ(shell->mode(), c.mode);
+    EXPECT_EQ(shell->cardOpen(), c.cardOpen);
+    if (c.cardOpen) {
+      EXPECT_NE(cardText().find(c.cardShows), std::string::npos) << cardText();
+    }
+  }
+}
+
+TEST_F(GameShellFlow, TheLoseCardTakesEnterAsTryAgain) {
+  startLevel(1);
+  const Pour first = shortestSolution(shell->current().tubes).front();
+  pour(first);
+  int e = first.second, f = e == 4 ? 5 : 4;
+  while (shell->board()->moves() > 0) {
+    pour({e, f});
+    std::swap(e, f);
+  }
+  advance(600);
+  ASSERT_NE(cardText().find("Out of moves"), std::string::npos);
+  key("1");  // the level is over: no tube is picked, no card pressed
+  EXPECT_TRUE(shell->cardOpen());
+  key("Enter");
+  EXPECT_FALSE(shell->cardOpen());
+  EXPECT_EQ(shell->mode(), Mode::play);
+  EXPECT_EQ(shell->record().games, 2);
+}
+
+TEST_F(GameShellFlow, OnTheMapTheKeysOfPlayDoNothing) {
+  for (const char* name : {"1", "0", "Escape", "Enter", " ", "ArrowLeft", "+"}) {
+    key(name);
+    key(name, true);
+  }
+  EXPECT_EQ(shell->mode(), Mode::map);
+  EXPECT_FALSE(shell->cardOpen());
+  EXPECT_EQ(shell->board(), nullptr);
+  EXPECT_TRUE(sound.played.empty());
+  EXPECT_FALSE(shell->keyHints());
 }
 
 }  // namespace

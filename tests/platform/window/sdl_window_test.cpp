@@ -209,7 +209,10 @@ TEST(KeyNames, AreTheNamesTheGamesHandlersUse) {
                         {SDLK_ESCAPE, "Escape"}, {SDLK_LEFT, "ArrowLeft"},
                         {SDLK_SPACE, " "},       {SDLK_a, "a"},
                         {SDLK_z, "z"},           {SDLK_5, "5"},
-                        {SDLK_F1, "F1"}};
+                        {SDLK_F1, "F1"},         {SDLK_TAB, "Tab"},
+                        {SDLK_KP_7, "7"},        {SDLK_KP_0, "0"},
+                        {SDLK_KP_PLUS, "+"},     {SDLK_PLUS, "+"},
+                        {SDLK_EQUALS, "="}};
   for (const Case& c : cases)
     EXPECT_EQ(keyName(c.code), c.name) << c.name;
 }

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 shift || true
-all=(save-record meta-record seasons-file lab-tubes release-manifest minisign)
+all=(save-record meta-record seasons-file lab-tubes release-manifest minisign sync-answer)
 targets=("${@:-${all[@]}}")
 build=build-fuzz
 

@@ -26,6 +26,7 @@ namespace e2e = pellora::e2e;
 std::map<std::string, std::string> programEnvironment(const std::string& display) {
   const std::string data = (std::filesystem::temp_directory_path() / "pellora-bench-data").string();
   std::map<std::string, std::string> env = {{"DISPLAY", display}, {"PELLORA_DATA_DIR", data}};
+  e2e::addTestSettings(env);
   if (const char* path = std::getenv("PATH")) env["PATH"] = path;
   if (const char* home = std::getenv("HOME")) env["HOME"] = home;
   return env;

@@ -16,6 +16,7 @@
 #include "gfx/text.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/instance/instance_lock.h"
+#include "platform/net/curl_http_client.h"
 #include "platform/sdl/system_services.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/time/clock.h"
@@ -118,18 +119,35 @@ int runNative() {
   }
   SdlWindow& window = *opened.window;
 
+  // The network client: only the web service's and the maker's site's HTTPS origins, and
+  // PELLORA_CA_FILE as one more trusted authority (a local service's own).
+  net::CurlClientOptions networkOptions;
+  networkOptions.policy = net::ConnectPolicy({context.serviceOrigin, context.siteOrigin});
+  networkOptions.caFile = environmentSetting("PELLORA_CA_FILE", "");
+  networkOptions.wake = wakeEventLoop;
+  net::CurlHttpClient network(std::move(networkOptions));
+
   const std::unique_ptr<KeyValueStore> store = openStore(folder);
   const std::unique_ptr<gfx::TextEngine> text = gfx::TextEngine::create(assets);
   const WindowViewport viewport(window);
   auto* updates = services.get<UpdateService>(kUpdaterService);
   auto* opener = services.get<AddressOpener>(kOpenerService);
+  OnlineEnv online;
+  online.http = &network;
+  online.serviceBase = serviceBase(context.serviceOrigin);
+  online.automation = settingOn("PELLORA_AUTOMATION");
   PartsEnv parts{*updates, *opener, openSdlAudioOutput};
   parts.clipboard = [](std::string_view text) { return writeClipboard(text); };
   parts.addresses = {context.serviceOrigin, context.siteOrigin, context.shareAddress};
-  Boot boot({*store, clock, assets, *text, viewport}, gameParts(std::move(parts)));
-  return runWindowLoop(window, boot, clock,
-                       {.exitAfterFirstFrame = settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME"),
-                        .deliver = [updates] { updates->deliver(); }});
+  parts.online = std::move(online);
+  Boot boot({*store, clock, assets, *text, viewport, &network}, gameParts(std::move(parts)));
+  const int status =
+      runWindowLoop(window, boot, clock,
+                    {.exitAfterFirstFrame = settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME"),
+                     .deliver = [updates] { updates->deliver(); }});
+  // A sync sent as the window hid, or the day's ping, still gets its moment to go out.
+  network.finishKeepAlive(net::kKeepAliveWaitMs);
+  return status;
 }
 
 }  // namespace pellora::app

@@ -76,6 +76,7 @@ class PlayE2E : public ::testing::Test {
     std::map<std::string, std::string> env = {{"PELLORA_DATA_DIR", data.string()},
                                               {"DISPLAY", screen.name()},
                                               {"SDL_AUDIODRIVER", "dummy"}};
+    addTestSettings(env);
     for (const char* keep : {"PATH", "HOME", "LANG"})
       if (const char* value = std::getenv(keep)) env[keep] = value;
     game = std::make_unique<Child>(std::vector<std::string>{PELLORA_PROGRAM}, env);

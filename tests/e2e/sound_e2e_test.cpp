@@ -26,6 +26,7 @@ TEST(SoundE2E, SilentUntilTheFirstClickThenTheTune) {
                                             {"DISPLAY", screen.name()},
                                             {"SDL_AUDIODRIVER", "disk"},
                                             {"SDL_DISKAUDIOFILE", capture.string()}};
+  addTestSettings(env);
   for (const char* keep : {"PATH", "HOME", "LANG"})
     if (const char* value = std::getenv(keep)) env[keep] = value;
   Child game({PELLORA_PROGRAM}, env);

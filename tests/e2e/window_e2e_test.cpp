@@ -22,6 +22,7 @@ constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 
 std::map<std::string, std::string> baseEnvironment(const fs::path& data) {
   std::map<std::string, std::string> env = {{"PELLORA_DATA_DIR", data.string()}};
+  addTestSettings(env);
   for (const char* keep : {"PATH", "HOME", "LANG"}) {
     if (const char* value = std::getenv(keep)) env[keep] = value;
   }

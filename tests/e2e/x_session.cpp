@@ -24,6 +24,12 @@ bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit
   }
 }
 
+void addTestSettings(std::map<std::string, std::string>& env) {
+  env.emplace("PELLORA_AUTOMATION", "1");
+  env.emplace("PELLORA_SERVICE_URL", "https://127.0.0.1:1");
+  env.emplace("PELLORA_SITE_URL", "https://127.0.0.1:1");
+}
+
 Child::Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
              bool captureOutput) {
   std::vector<char*> args;

@@ -20,6 +20,11 @@ using namespace std::chrono_literals;
 // Polls `ready` every 20 ms until it holds or `limit` passes; whether it held.
 bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit);
 
+// Settings every test start of the program gets unless it says otherwise: the program is
+// driven by automation (no usage ping), and its web service and site are a closed port on
+// loopback, so no test ever reaches the maker's real servers.
+void addTestSettings(std::map<std::string, std::string>& env);
+
 // A child process started with exactly the given environment.
 class Child {
  public:

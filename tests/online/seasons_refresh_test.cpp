@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/key_value_store.h"
+#include "refusing_store.h"
 #include "scripted_http.h"
 
 namespace pellora::online {
@@ -85,12 +86,7 @@ TEST_F(Refresh, IgnoresEverythingElse) {
 }
 
 TEST_F(Refresh, UnstoredFileIsNotUsedAndLateAnswersAreDropped) {
-  class Refusing final : public KeyValueStore {
-   public:
-    std::optional<std::string> get(std::string_view) override { return std::nullopt; }
-    bool set(std::string_view, std::string_view) override { return false; }
-    bool remove(std::string_view) override { return false; }
-  } refusing;
+  testing::RefusingStore refusing;
   start(refusing);
   http.answer(200, fileOf("2027-01-01"));
   EXPECT_EQ(used, 0);

@@ -9,6 +9,7 @@
 
 #include "meta/meta_store.h"
 #include "platform/store/key_value_store.h"
+#include "refusing_store.h"
 #include "scripted_http.h"
 
 namespace pellora::online {
@@ -265,12 +266,7 @@ TEST(SyncClient, SendsNothingWhenItMayNot) {
   EXPECT_EQ(busy.http.sent.size(), 2u);
 
   // No store that can keep a key: offline, nothing sent.
-  class Refusing final : public KeyValueStore {
-   public:
-    std::optional<std::string> get(std::string_view) override { return std::nullopt; }
-    bool set(std::string_view, std::string_view) override { return false; }
-    bool remove(std::string_view) override { return false; }
-  } refusing;
+  testing::RefusingStore refusing;
   MemoryStore metaStore;
   meta::MetaStore store(metaStore, "pellora");
   PlayerKeys keys(refusing, zeroBytes());

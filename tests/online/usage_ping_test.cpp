@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/key_value_store.h"
+#include "refusing_store.h"
 #include "scripted_http.h"
 
 namespace pellora::online {
@@ -47,12 +48,7 @@ TEST(UsagePing, SkippedOrUnstorableSendsNothing) {
   EXPECT_EQ(store.get("brenvo.hello.pellora"), std::nullopt);
 
   // The day could not be stored: nothing goes out, so a broken store never pings every start.
-  class Refusing final : public KeyValueStore {
-   public:
-    std::optional<std::string> get(std::string_view) override { return std::nullopt; }
-    bool set(std::string_view, std::string_view) override { return false; }
-    bool remove(std::string_view) override { return false; }
-  } refusing;
+  testing::RefusingStore refusing;
   sendUsagePing(refusing, http, kPing, "2026-12-15");
   EXPECT_TRUE(http.sent.empty());
 }

@@ -10,6 +10,7 @@
 #include "app/splash/splash_layer.h"
 #include "config/game_config.h"
 #include "config/product.h"
+#include "platform/net/http_client.h"
 
 namespace pellora::app {
 
@@ -175,6 +176,7 @@ void Boot::handle(const InputEvent& event) {
 
 void Boot::runTimers() {
   if (!run_) return;
+  if (env_.network != nullptr) env_.network->deliver();
   run_->timers.runDue();
   reloadIfAsked();
 }

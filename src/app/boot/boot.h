@@ -26,6 +26,10 @@
 #include "platform/input/input_event.h"
 #include "platform/time/clock.h"
 
+namespace pellora::net {
+class HttpClient;
+}
+
 namespace pellora::app {
 
 inline constexpr Millis kDailyCheckMs = 1900;
@@ -46,6 +50,8 @@ struct BootEnv {
   AssetStore assets;
   gfx::TextEngine& text;
   const Viewport& viewport;
+  // The network client whose answers the boot hands over before its timers; none: no network.
+  net::HttpClient* network = nullptr;
 };
 
 class SplashLayer;
@@ -63,7 +69,8 @@ class Boot final : public BootControl {
 
   // One event from the window; the sound engine's unlock sees presses first.
   void handle(const InputEvent& event);
-  // Runs the timers due by now; then a reload asked for by a handler, if any.
+  // Hands over the network answers that have come, then runs the timers due by now; then a
+  // reload asked for by a handler, if any.
   void runTimers();
 
   // Whether a frame is wanted now, and when the loop should wake next at the latest

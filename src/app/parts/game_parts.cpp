@@ -36,7 +36,9 @@ BootParts gameParts(PartsEnv env) {
       if (extend) extend(hub, context);
     });
   };
-  // parts.ping is set here as the usage ping joins the game; until then the stand-in runs.
+  parts.ping = [online = std::move(env.online)](BootContext& context) {
+    return makeUsagePing(online, context);
+  };
   return parts;
 }
 

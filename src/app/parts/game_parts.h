@@ -10,6 +10,7 @@
 
 #include "app/boot/ports.h"
 #include "app/parts/hub_part.h"
+#include "app/parts/online_part.h"
 #include "app/services/shell_services.h"
 #include "meta/share/sharer.h"
 #include "platform/audio/audio_output.h"
@@ -34,6 +35,7 @@ struct PartsEnv {
   std::function<void(const std::string&)> updateStatus = {};
   // Paces the sound's next try after a failed open; none: the process's steady clock.
   const Clock* soundClock = nullptr;
+  OnlineEnv online = {};  // the network client and the web service's address
 };
 
 // The addresses sharing uses by default: the built-in ones, as the settings leave them.

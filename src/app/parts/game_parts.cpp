@@ -23,20 +23,24 @@ BootParts gameParts(PartsEnv env) {
   GameShellMakers shell = gameShellMakers(std::move(env.audio), std::move(today), env.soundClock);
   parts.sound = std::move(shell.sound);
   parts.shell = std::move(shell.shell);
+  OnlineEnv online = std::move(env.online);
+  if (!online.clipboard) online.clipboard = env.clipboard;
   HubExtender edges = hubEdges({env.opener, std::move(env.clipboard),
                                 env.addresses.value_or(builtInShareAddresses()),
                                 env.reduceMotion.value_or(prefersReducedMotion())});
   // The hub hands over to the update check 2500 ms after it has started.
   HubExtender extend =
       withUpdateCheck(std::move(env.hubExtender), env.updates, std::move(env.updateStatus));
+  HubExtender onlineWork = onlineHubExtender(online);
   parts.hub = [clock = std::move(env.hubClock), edges = std::move(edges),
-               extend = std::move(extend)] {
-    return makeHubPart(clock, [edges, extend](meta::Hub& hub, BootContext& context) {
+               onlineWork = std::move(onlineWork), extend = std::move(extend)] {
+    return makeHubPart(clock, [edges, onlineWork, extend](meta::Hub& hub, BootContext& context) {
       edges(hub, context);
+      onlineWork(hub, context);
       if (extend) extend(hub, context);
     });
   };
-  parts.ping = [online = std::move(env.online)](BootContext& context) {
+  parts.ping = [online = std::move(online)](BootContext& context) {
     return makeUsagePing(online, context);
   };
   return parts;

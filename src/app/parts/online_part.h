@@ -1,5 +1,6 @@
 // The online services as parts of the game: the daily usage ping at the end of the boot, and
-// the settings the hub's online work runs with.
+// the hub's online work (the sync and its triggers, the player key and the shop's "My key" tab,
+// the seasons refresh), plugged into the hub before it starts.
 #pragma once
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/boot/ports.h"
+#include "app/parts/hub_part.h"
 
 namespace pellora::net {
 class HttpClient;
@@ -21,6 +23,8 @@ struct OnlineEnv {
   bool automation = false;          // the program is driven by automation (PELLORA_AUTOMATION)
   // The time the ping's UTC day is taken from; none: the system's.
   std::function<std::chrono::system_clock::time_point()> now = {};
+  // Writes the system clipboard; false when that failed. None: there is no clipboard.
+  std::function<bool(std::string_view)> clipboard = {};
 };
 
 // The web service's address as requests are built on it: without a trailing "/".
@@ -28,5 +32,9 @@ struct OnlineEnv {
 
 // The usage ping of this game: skipped in debug mode and under automation.
 [[nodiscard]] std::unique_ptr<UsagePingPort> makeUsagePing(OnlineEnv env, BootContext& context);
+
+// Plugs the online services into a hub that is about to start: its online step, the window
+// hidden, the key actions and the "My key" tab. Without a network client it plugs in nothing.
+[[nodiscard]] HubExtender onlineHubExtender(OnlineEnv env);
 
 }  // namespace pellora::app

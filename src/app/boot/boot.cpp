@@ -150,9 +150,7 @@ void Boot::resizeHandler() {
   run.state.height = env_.viewport.height();
   run.state.ratio = cappedRatio(env_.viewport.pixelRatio());
   run.surface.resize(run.state.width, run.state.height, run.state.ratio);
-  if (run.state.board != nullptr) {
-    run.state.board->layout(run.state.width, run.state.height, kTopBand, kBottomBand);
-  }
+  run.shell->resize(run.state.width, run.state.height);
   requestFrame();
 }
 

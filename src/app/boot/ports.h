@@ -49,11 +49,10 @@ class HubPort {
   virtual void decorateResults(ui::Element&) {}
 };
 
-// The board of the running level, as the frame loop and the resize handler see it.
+// The board of the running level, as the frame loop sees it.
 class BoardPort {
  public:
   virtual ~BoardPort() = default;
-  virtual void layout(double width, double height, double topBand, double bottomBand) = 0;
   // Draws the whole surface and advances the animations by dt seconds. Returns whether it
   // wants another frame soon (something still moves).
   virtual bool frame(gfx::Canvas& canvas, double dt) = 0;
@@ -64,6 +63,9 @@ class GameShellPort {
  public:
   virtual ~GameShellPort() = default;
   virtual void loadSaveRecord() = 0;
+  // The window's inner size in logical pixels: once at start, before the map is centred,
+  // and again whenever it changes. The shell sizes the map, its layers and the board by it.
+  virtual void resize(double width, double height) = 0;
   // The sound switches from the save record's settings.
   struct SoundSwitches {
     bool effects = true;
@@ -110,6 +112,7 @@ class IdleHub final : public HubPort {
 class EmptyGameShell final : public GameShellPort {
  public:
   void loadSaveRecord() override {}
+  void resize(double, double) override {}
   [[nodiscard]] SoundSwitches soundSwitches() const override { return {}; }
   [[nodiscard]] Layer* hudLayer() override { return nullptr; }
   [[nodiscard]] Layer* cardLayer() override { return nullptr; }

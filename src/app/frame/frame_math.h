@@ -13,8 +13,6 @@ namespace pellora::app {
 inline constexpr double kMaxPixelRatio = 2.0;
 inline constexpr double kMaxFrameStep = 0.05;  // seconds
 inline constexpr Millis kFramePeriodMs = 16;   // frames while something moves, about 60 a second
-inline constexpr double kTopBand = 134;        // board layout bands, logical pixels
-inline constexpr double kBottomBand = 84;
 inline constexpr std::string_view kDebugKey = "pellora.debug";
 
 // The ratio in use: the platform's (1 when it gives none or nonsense), at most 2.

@@ -1,19 +1,12 @@
 // FrameState: what the boot and the frame loop keep for one run of the game.
 #pragma once
 
-#include <string_view>
-
+#include "config/screen.h"
 #include "platform/time/clock.h"
 
 namespace pellora::app {
 
 class BoardPort;
-
-enum class Mode { map, play };
-
-[[nodiscard]] constexpr std::string_view modeName(Mode mode) {
-  return mode == Mode::map ? "map" : "play";
-}
 
 struct FrameState {
   Mode mode = Mode::map;  // changed by the play flow

@@ -6,23 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "config/screen.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
 #include "platform/input/input_event.h"
 
 namespace pellora::app {
-
-// Stacking orders of the game's layers; the drawing surface lies below them all.
-namespace stacking {
-inline constexpr int kHud = 5;
-inline constexpr int kCards = 10;
-inline constexpr int kCardsShown = 20;  // while a card is up
-inline constexpr int kParticles = 12;
-inline constexpr int kHubPanel = 30;
-inline constexpr int kToasts = 40;
-inline constexpr int kSplash = 50;
-inline constexpr int kNotice = 60;
-}  // namespace stacking
 
 class Layer {
  public:

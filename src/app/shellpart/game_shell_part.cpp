@@ -87,23 +87,17 @@ class ShellPart final : public GameShellPort, public BoardPort {
 
   // ---- GameShellPort ----
   void loadSaveRecord() override { shell_.loadSaveRecord(); }
+  void resize(double width, double height) override { shell_.resize(width, height); }
   [[nodiscard]] SoundSwitches soundSwitches() const override {
     return {shell_.record().settings.sound, shell_.record().settings.music};
   }
   [[nodiscard]] Layer* hudLayer() override { return &hud_; }
   [[nodiscard]] Layer* cardLayer() override { return &cards_; }
   void attachInput() override {}  // the shell's layers dispatch to it from the start
-  void surfaceInput(const InputEvent& event) override {
-    followWindow();
-    shell_.surfaceInput(event);
-  }
-  void centreMap() override {
-    followWindow();
-    shell_.centreMap();
-  }
+  void surfaceInput(const InputEvent& event) override { shell_.surfaceInput(event); }
+  void centreMap() override { shell_.centreMap(); }
   void buildMapHud() override { shell_.renderMapHud(); }
   bool mapFrame(gfx::Canvas& canvas, double) override {
-    followWindow();
     if (shell_.mapFrame(canvas)) context_.state.surfaceDrawn = true;
     // A fling, a drag or a shaking node wants every frame. Otherwise only the current node's
     // pulse moves: the map redraws it after 66 ms, so one wake-up a little later is enough.
@@ -119,13 +113,7 @@ class ShellPart final : public GameShellPort, public BoardPort {
   }
 
   // ---- BoardPort ----
-  void layout(double width, double height, double, double) override {
-    shell_.resize(width, height);
-  }
-  bool frame(gfx::Canvas& canvas, double dt) override {
-    followWindow();
-    return shell_.boardFrame(canvas, dt);
-  }
+  bool frame(gfx::Canvas& canvas, double dt) override { return shell_.boardFrame(canvas, dt); }
 
  private:
   game::ShellEnv env() {
@@ -136,9 +124,9 @@ class ShellPart final : public GameShellPort, public BoardPort {
     e.today = today_;
     e.requestFrame = [&c] { c.control.requestFrame(); };
     e.reload = [&c] { c.control.reload(); };
-    e.modeChanged = [this](game::Mode mode) {
-      context_.state.mode = mode == game::Mode::map ? Mode::map : Mode::play;
-      context_.state.board = mode == game::Mode::play ? static_cast<BoardPort*>(this) : nullptr;
+    e.modeChanged = [this](Mode mode) {
+      context_.state.mode = mode;
+      context_.state.board = mode == Mode::play ? static_cast<BoardPort*>(this) : nullptr;
     };
     // The hub's seams; the hub exists before the shell and starts before the first map HUD.
     e.points = [&c](int n) {
@@ -167,16 +155,6 @@ class ShellPart final : public GameShellPort, public BoardPort {
     return e;
   }
 
-  // The shell follows the window's size, which the boot keeps in the frame state.
-  void followWindow() {
-    const FrameState& s = context_.state;
-    if (s.width != width_ || s.height != height_) {
-      width_ = s.width;
-      height_ = s.height;
-      shell_.resize(width_, height_);
-    }
-  }
-
   BootContext& context_;
   std::shared_ptr<RunSound> sound_;
   std::function<std::string()> today_;
@@ -184,7 +162,6 @@ class ShellPart final : public GameShellPort, public BoardPort {
   game::GameShell shell_;
   UiLayerHost hud_;
   UiLayerHost cards_;
-  double width_ = -1, height_ = -1;
   TimerId pulseTimer_ = 0;
 };
 

@@ -36,8 +36,8 @@ GameShell::GameShell(ShellEnv env)
     : env_(std::move(env)),
       record_(SaveRecord::defaults(boosters())),
       map_(mapHost(*this, env_)),
-      hud_(env_.kit, kHudOrder),
-      cards_(env_.kit, kCardOrder) {
+      hud_(env_.kit, stacking::kHud),
+      cards_(env_.kit, stacking::kCards) {
   auto dispatcher = [this](const ui::Action& action) { dispatch(action); };
   hud_.setDispatcher(dispatcher);
   cards_.setDispatcher(dispatcher);
@@ -364,14 +364,14 @@ void GameShell::showCard(ui::Element card) {
   hud_.dropKeyFocus();  // the keys are the card's now
   cards_.setRoot(std::move(card));
   cards_.setVisible(true);
-  cards_.setOrder(kCardShownOrder);
+  cards_.setOrder(stacking::kCardsShown);
   env_.requestFrame();
 }
 
 void GameShell::hideCard() {
   cards_.clear();
   cards_.setVisible(false);
-  cards_.setOrder(kCardOrder);
+  cards_.setOrder(stacking::kCards);
   env_.requestFrame();
 }
 

@@ -20,6 +20,7 @@
 
 #include "board/board_controller.h"
 #include "config/game_config.h"
+#include "config/screen.h"
 #include "core/level.h"
 #include "game/audio/sound.h"
 #include "game/map/world_map.h"
@@ -36,20 +37,11 @@
 
 namespace pellora::game {
 
-enum class Mode { map, play };
-
-inline constexpr double kTopBand = 134;    // kept free above the board for the play HUD
-inline constexpr double kBottomBand = 84;  // and below it for the booster row
 inline constexpr int kRecheckMs = 150;
 inline constexpr int kLoseDelayMs = 500;
 inline constexpr int kBonusStepMs = 700;
 inline constexpr int kFirstStarMs = 250;
 inline constexpr int kStarStepMs = 280;
-
-// Stacking orders of the shell's layers over the drawing surface.
-inline constexpr int kHudOrder = 5;
-inline constexpr int kCardOrder = 10;       // hidden
-inline constexpr int kCardShownOrder = 20;  // while a card is up
 
 // What the shell needs from the running game; everything must outlive the shell.
 struct ShellEnv {

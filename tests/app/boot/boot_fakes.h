@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/boot/ports.h"
@@ -81,12 +82,8 @@ class FakeHub final : public HubPort {
 
 class FakeBoard final : public BoardPort {
  public:
-  std::vector<std::vector<double>> layouts;
   std::vector<double> steps;
   bool animating = true;
-  void layout(double w, double h, double top, double bottom) override {
-    layouts.push_back({w, h, top, bottom});
-  }
   bool frame(gfx::Canvas&, double dt) override {
     steps.push_back(dt);
     return animating;
@@ -100,11 +97,17 @@ class FakeShell final : public GameShellPort {
   }
   std::unique_ptr<FakeLayer> hud;
   std::vector<double> mapSteps;
+  std::vector<std::pair<double, double>> sizes;  // every resize, in order
   bool mapAnimating = false;
   std::function<void()> onBuildMapHud;  // e.g. a slow build
   std::function<void(const InputEvent&)> onSurfaceInput;
 
   void loadSaveRecord() override { log_.push_back("loadSaveRecord"); }
+  void resize(double width, double height) override {
+    log_.push_back("resize " + std::to_string(static_cast<int>(width)) + "x" +
+                   std::to_string(static_cast<int>(height)));
+    sizes.emplace_back(width, height);
+  }
   [[nodiscard]] SoundSwitches soundSwitches() const override { return {false, true}; }
   [[nodiscard]] Layer* hudLayer() override { return hud.get(); }
   [[nodiscard]] Layer* cardLayer() override { return nullptr; }

@@ -23,8 +23,9 @@ TEST(Boot, StartsEveryPartInItsOrder) {
   FakeGame fake;
   fake.start({1100, 800, 1});
   const Log expected = {
-      "sound.make",  "hub.make",  "shell.make sort",    "loadSaveRecord", "switches 01",
-      "attachInput", "hub.start", "centreMap 1100x800", "buildMapHud",    "ping pellora",
+      "sound.make",         "hub.make",    "shell.make sort", "loadSaveRecord",
+      "switches 01",        "attachInput", "hub.start",       "resize 1100x800",
+      "centreMap 1100x800", "buildMapHud", "ping pellora",
       "draw hud",  // the first frame goes out once the boot is done
   };
   EXPECT_EQ(fake.log, expected);

@@ -131,7 +131,7 @@ TEST(FrameLoop, AHiddenWindowGetsNoFramesButItsTimersRun) {
   EXPECT_DOUBLE_EQ(board.steps.back(), 0.05) << "the stall is capped";
 }
 
-TEST(FrameLoop, ResizeCapsTheRatioRoundsTheSurfaceAndLaysTheBoardOutAgain) {
+TEST(FrameLoop, ResizeCapsTheRatioRoundsTheSurfaceAndTellsTheShell) {
   struct Case {
     ScreenSize screen;
     double ratio;
@@ -145,8 +145,8 @@ TEST(FrameLoop, ResizeCapsTheRatioRoundsTheSurfaceAndLaysTheBoardOutAgain) {
   for (const Case& c : cases) {
     FakeGame fake;
     fake.start();
-    FakeBoard board;
-    fake.boot().context().state.board = &board;
+    ASSERT_EQ(fake.shell->sizes.size(), 1u) << "the shell is sized once at start";
+    EXPECT_EQ(fake.shell->sizes[0], (std::pair{1100.0, 800.0}));
     fake.game->resize(c.screen);
     const FrameState& state = fake.boot().state();
     EXPECT_EQ(state.width, c.screen.width);
@@ -155,8 +155,8 @@ TEST(FrameLoop, ResizeCapsTheRatioRoundsTheSurfaceAndLaysTheBoardOutAgain) {
     const gfx::Canvas frame = fake.game->render();
     EXPECT_EQ(frame.pixelWidth(), c.pixelWidth);
     EXPECT_EQ(frame.pixelHeight(), c.pixelHeight);
-    ASSERT_EQ(board.layouts.size(), 1u);
-    EXPECT_EQ(board.layouts[0], (std::vector<double>{c.screen.width, c.screen.height, 134, 84}));
+    ASSERT_EQ(fake.shell->sizes.size(), 2u);
+    EXPECT_EQ(fake.shell->sizes[1], (std::pair{c.screen.width, c.screen.height}));
   }
 }
 

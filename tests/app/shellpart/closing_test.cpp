@@ -77,7 +77,7 @@ struct Closing : ::testing::Test {
   }
   // Taps the middle of tube `index` of the running level.
   void tapTube(int index, Millis after) {
-    const BoardFrame frame{1100, 800, game::kTopBand, game::kBottomBand};
+    const BoardFrame frame{1100, 800, kTopBand, kBottomBand};
     const TubeLayout places = placeTubes(6, false, frame);  // Water's level 1: six tubes
     const gfx::Point at = places.pos[static_cast<std::size_t>(index)];
     click(at.x, at.y - places.th / 2, after);
@@ -88,7 +88,7 @@ TEST_F(Closing, InEveryModeWithTheTunePlaying) {
   struct Case {
     std::string name;
     std::function<void(Closing&)> reach;
-    app::Mode mode;
+    Mode mode;
   };
   const std::vector<Case> cases = {
       {"map with music", [](Closing& c) { c.click(60, 400); }, Mode::map},

@@ -64,6 +64,12 @@ struct Bench {
   }
 };
 
+// One frame as the frame loop runs it: advance, then paint.
+void frame(Bench& b, double dt) {
+  b.board->advance(dt);
+  b.board->paint(b.canvas);
+}
+
 double ratioOf(const benchmark::State& state) {
   return static_cast<double>(state.range(0));
 }
@@ -73,7 +79,7 @@ void BM_BoardFrameIdle(benchmark::State& state, const char* look) {
   Bench b(look, ratioOf(state));
   b.tap(0);
   for (auto _ : state) {
-    b.board->frame(b.canvas, 0.016);
+    frame(b, 0.016);
     benchmark::ClobberMemory();
   }
 }
@@ -84,9 +90,9 @@ void BM_BoardFramePouring(benchmark::State& state, const char* look) {
   b.tap(0);
   b.tap(13);
   for (int i = 0; i < 15 && b.board->anim()->t < 0.375 - 1e-9; ++i)
-    b.board->frame(b.canvas, 0.025);
+    frame(b, 0.025);
   for (auto _ : state) {
-    b.board->frame(b.canvas, 0);
+    frame(b, 0);
     benchmark::ClobberMemory();
   }
 }
@@ -97,9 +103,9 @@ void BM_BoardFrameWord(benchmark::State& state, const char* look) {
   Bench b(look, ratioOf(state));
   b.board->word("Colour rush!", true);
   for (int i = 0; i < 12; ++i)
-    b.board->frame(b.canvas, 0.025);
+    frame(b, 0.025);
   for (auto _ : state) {
-    b.board->frame(b.canvas, 0);
+    frame(b, 0);
     benchmark::ClobberMemory();
   }
 }
@@ -112,7 +118,7 @@ void BM_BoardFrameWordGrowing(benchmark::State& state, const char* look) {
     b.board->word("Colour rush!", true);
     state.ResumeTiming();
     for (int i = 0; i < 10; ++i)
-      b.board->frame(b.canvas, 0.016);
+      frame(b, 0.016);
     benchmark::ClobberMemory();
   }
 }

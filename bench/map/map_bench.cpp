@@ -36,6 +36,12 @@ struct Scene {
     canvas.scale(ratio, ratio);
   }
 
+  // One frame whatever the redraw rule says: the fling moves on by dt, then the map paints.
+  void frame(double dt, double now) {
+    map->advanceBy(dt, now);
+    map->paint(canvas, *text);
+  }
+
   SaveRecord save = SaveRecord::defaults(boosters());
   gfx::PictureCache pictures{embeddedAssets()};
   std::unique_ptr<gfx::TextEngine> text = gfx::TextEngine::create(embeddedAssets());
@@ -45,11 +51,11 @@ struct Scene {
 
 void mapFrame(benchmark::State& state) {
   Scene scene(57, static_cast<double>(state.range(0)));
-  scene.map->drawMap(scene.canvas, *scene.text, 0, 0);  // decodes the props, makes the sprites
+  scene.frame(0, 0);  // decodes the props, makes the sprites
   double now = 0;
   for (auto _ : state) {
     now += 1.0 / 60;
-    scene.map->drawMap(scene.canvas, *scene.text, 1.0 / 60, now);
+    scene.frame(1.0 / 60, now);
     cairo_surface_flush(scene.canvas.surface());
     benchmark::ClobberMemory();
   }
@@ -64,7 +70,7 @@ void mapScroll(benchmark::State& state) {
     now += 1.0 / 60;
     scene.map->wheel(-23);
     if (scene.map->offset() >= maxOffset(400)) scene.map->wheel(1e9);
-    scene.map->drawMap(scene.canvas, *scene.text, 1.0 / 60, now);
+    scene.frame(1.0 / 60, now);
     cairo_surface_flush(scene.canvas.surface());
     benchmark::ClobberMemory();
   }

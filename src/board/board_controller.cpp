@@ -150,10 +150,24 @@ std::vector<TubeDraw> BoardController::tubeDraws() const {
   return draws;
 }
 
-// ---- The frame ----
+// ---- The frame: advancing, then painting ----
 
-void BoardController::frame(gfx::Canvas& canvas, double dt) {
+void BoardController::advance(double dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;  // time never runs backwards or away
+  advancePour(dt);
+  if (shake_) {
+    shake_->t += dt;
+    if (shake_->t > kShakeSeconds) shake_.reset();
+  }
+  for (Spark& spark : sparks_)
+    pellora::advance(spark, dt);  // the spark's own step (effects.h)
+  dropSpent(sparks_);
+  for (FloatingWord& w : words_)
+    w.t += dt;
+  dropSpent(words_);
+}
+
+void BoardController::paint(gfx::Canvas& canvas) const {
   const gfx::Picture scene = host_.scene ? host_.scene() : gfx::Picture{};
   painter_->paintBackground(canvas, size_.W, size_.H, host_.bg, scene);
 
@@ -164,25 +178,13 @@ void BoardController::frame(gfx::Canvas& canvas, double dt) {
   painter_->paintTubes(canvas, look, draws);
   paintKeys(canvas, draws);
 
-  advancePour(dt);
-  if (shake_) {
-    shake_->t += dt;
-    if (shake_->t > kShakeSeconds) shake_.reset();
-  }
-
-  for (Spark& spark : sparks_) {
-    advance(spark, dt);
+  for (const Spark& spark : sparks_)
     BoardPainter::paintSpark(canvas, spark);
-  }
   canvas.setGlobalAlpha(1);
-  dropSpent(sparks_);
 
-  for (FloatingWord& w : words_) {
-    w.t += dt;
+  for (const FloatingWord& w : words_)
     painter_->paintWord(canvas, w, size_.W, size_.H);
-  }
   canvas.setGlobalAlpha(1);
-  dropSpent(words_);
 }
 
 void BoardController::advancePour(double dt) {

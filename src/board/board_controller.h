@@ -1,10 +1,11 @@
 // BoardController: the play screen's board. It owns the level's PlaySession, places the tubes,
 // turns taps into selections and pours, animates each pour for 0.75 s, marks completed tubes
-// with gold and sparks, floats words, runs the boosters and draws the whole surface each frame.
+// with gold and sparks, floats words, runs the boosters and paints the whole surface each frame.
 //
 //   create      a Level, the host record, the balls flag (and services); nothing is placed yet
 //   layout      the window size and the head-up bands; places the tubes
-//   frame       draws everything and advances every animation by dt
+//   advance     moves every animation on by dt (a pour's end completes tubes, tells the host)
+//   paint       draws everything as it stands; pixels only
 //   pointer     the tap state machine (a press acts; moves and releases are ignored)
 //   boost       "undo" or "tube"; whether it was used
 //   bonus       floats the moves bonus, calls back 700 ms later
@@ -64,8 +65,14 @@ class BoardController {
   BoardController& operator=(const BoardController&) = delete;
 
   void layout(double W, double H, double top, double bottom);
-  // Draws in logical pixels (the caller has set the canvas' scale) and advances by dt seconds.
-  void frame(gfx::Canvas& canvas, double dt);
+  // Moves the pour, the shake, the sparks and the words on by dt seconds. A pour that ends
+  // here completes its target tube (gold, sparks, a sound), may float the stuck word and tells
+  // the host through `changed`.
+  void advance(double dt);
+  // Draws the whole board as it stands, in logical pixels (the caller has set the canvas'
+  // scale). Changes nothing but pixels and the painter's picture caches, so it may run any
+  // number of times between two advances.
+  void paint(gfx::Canvas& canvas) const;
   void pointer(PointerPhase phase, double x, double y);
   bool boost(std::string_view id);
   void bonus(std::function<void()> callback);
@@ -104,7 +111,7 @@ class BoardController {
   [[nodiscard]] const std::vector<Spark>& sparks() const { return sparks_; }
   [[nodiscard]] const std::vector<FloatingWord>& words() const { return words_; }
   [[nodiscard]] const std::vector<gfx::Picture>& imgs() const { return imgs_; }
-  // The tubes as this frame draws them, in index order.
+  // The tubes as a paint draws them now, in index order.
   [[nodiscard]] std::vector<TubeDraw> tubeDraws() const;
 
  private:

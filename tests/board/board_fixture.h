@@ -107,10 +107,16 @@ inline void tapTube(BoardController& board, int k) {
   board.pointer(PointerPhase::down, p.x, p.y);
 }
 
+// One frame as the frame loop runs it: the board advances by dt, then paints.
+inline void frame(BoardController& board, gfx::Canvas& canvas, double dt) {
+  board.advance(dt);
+  board.paint(canvas);
+}
+
 // Frames until the pour animation is over (at most 2 s).
 inline void finishPour(BoardController& board, gfx::Canvas& canvas) {
   for (int i = 0; i < 40 && board.busy(); ++i)
-    board.frame(canvas, 0.05);
+    frame(board, canvas, 0.05);
 }
 
 inline constexpr int kSpace = -1;  // a tap on empty space, above every tube
@@ -152,10 +158,10 @@ struct TestBoard {
   void runTo(double seconds) {
     double t = 0;
     while (t + 0.05 <= seconds + 1e-12) {
-      board->frame(canvas, 0.05);
+      frame(*board, canvas, 0.05);
       t += 0.05;
     }
-    if (seconds - t > 1e-12) board->frame(canvas, seconds - t);
+    if (seconds - t > 1e-12) frame(*board, canvas, seconds - t);
   }
 };
 

@@ -84,7 +84,7 @@ TEST(BoardPlay, LevelsArePlayedToAWinByTapsAndFrames) {
     // One frame per 50 ms of the virtual clock, as the frame loop would run.
     const auto tick = [&] {
       timers.advance(50);
-      board.frame(canvas, 0.05);
+      testing::frame(board, canvas, 0.05);
     };
     for (const auto& [s, t] : *solution) {
       ASSERT_FALSE(board.won());

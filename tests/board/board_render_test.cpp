@@ -75,7 +75,11 @@ struct Scene {
     board->layout(kW, kH, 134, 84);
     canvas.scale(ratio, ratio);
   }
-  void frame(double dt = 0.05) { board->frame(canvas, dt); }
+  // One frame: the board advances by dt, then paints.
+  void frame(double dt = 0.05) {
+    board->advance(dt);
+    board->paint(canvas);
+  }
   void runTo(double seconds) {
     for (double t = 0.05; t <= seconds + 1e-9; t += 0.05)
       frame();
@@ -124,9 +128,8 @@ TEST(BoardRender, LiquidBeforeDuringAndAfterAPour) {
   EXPECT_TRUE(near(s.at(s.unit(2, 3).x, s.rest(2).y - 3 - 4 * c + 1), shade(palette[3], 0.35), 3));
 
   tapTube(*s.board, 0);
-  s.runTo(0.375);  // p = 0.5: tilted over the target, the stream running
+  s.runTo(0.375);  // about halfway: tilted over the target, the stream running
   ASSERT_TRUE(s.board->busy());
-  s.frame(0);  // a frame draws before it advances: this one shows p = 0.5
   s.canvas.writePng(renderPath("liquid-2-during"));
   const TubeDraw source = s.board->tubeDraws()[1];
   ASSERT_TRUE(source.stream);
@@ -169,8 +172,7 @@ TEST(BoardRender, APourMidwayLeansTowardItsTargetBothWays) {
     tapTube(*s.board, c.source);
     tapTube(*s.board, c.target);
     ASSERT_TRUE(s.board->busy());
-    s.runTo(0.375);  // p = 0.5
-    s.frame(0);
+    s.runTo(0.375);  // about halfway
     s.canvas.writePng(renderPath(c.name));
     const TubeDraw source = s.board->tubeDraws()[static_cast<std::size_t>(c.source)];
     ASSERT_TRUE(source.stream);
@@ -188,6 +190,39 @@ TEST(BoardRender, APourMidwayLeansTowardItsTargetBothWays) {
   }
 }
 
+// Painting changes nothing but pixels: with a pour midway, sparks flying and a word floating,
+// a second paint without an advance between draws the very same picture and leaves every
+// animation where it stood.
+TEST(BoardRender, PaintingAgainWithoutAdvancingDrawsTheSamePicture) {
+  Art art;
+  Scene s(art, liquidLevel(), "sort", true);
+  tapTube(*s.board, 1);
+  tapTube(*s.board, 0);
+  s.runTo(0.8);  // tube 0 completes: sparks fly
+  s.board->word("Colour rush!", true);
+  tapTube(*s.board, 5);
+  tapTube(*s.board, 6);
+  s.runTo(0.2);
+  ASSERT_TRUE(s.board->busy());
+  ASSERT_FALSE(s.board->sparks().empty());
+  ASSERT_FALSE(s.board->words().empty());
+  const double pourAt = s.board->anim()->t;
+  const Spark spark = s.board->sparks().front();
+  const double wordAt = s.board->words().front().t;
+
+  gfx::Canvas again = gfx::Canvas::image(kW, kH);
+  s.board->paint(again);
+  EXPECT_EQ(s.board->anim()->t, pourAt);
+  EXPECT_EQ(s.board->sparks().front().life, spark.life);
+  EXPECT_EQ(s.board->sparks().front().y, spark.y);
+  EXPECT_EQ(s.board->words().front().t, wordAt);
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (again.pixelAt(x, y).toHex() != s.canvas.pixelAt(x, y).toHex()) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(BoardRender, BallsBeforeDuringAndAfterAPour) {
   Art art;
   Scene s(art, ballsLevel(), "balls", true);
@@ -199,7 +234,6 @@ TEST(BoardRender, BallsBeforeDuringAndAfterAPour) {
   s.canvas.writePng(renderPath("balls-1-before"));
   tapTube(*s.board, 0);
   s.runTo(0.375);
-  s.frame(0);
   s.canvas.writePng(renderPath("balls-2-during"));
   s.runTo(0.45);
   s.canvas.writePng(renderPath("balls-3-after"));

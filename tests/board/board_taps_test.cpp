@@ -87,7 +87,7 @@ TEST(BoardTaps, ANewRefusalReplacesTheRunningShake) {
   b.tap(0);
   b.tap(1);  // shakes 1, selects 1
   auto canvas = gfx::Canvas::image(8, 8);
-  b->frame(canvas, 0.1);
+  testing::frame(*b, canvas, 0.1);
   b.tap(0);  // 1 onto 0: illegal, shakes 0
   ASSERT_TRUE(b->shake());
   EXPECT_EQ(b->shake()->i, 0);
@@ -185,7 +185,7 @@ TEST(BoardTaps, OddSizesAndPlacesNeverBreakTheBoard) {
     EXPECT_GE(b->places().th, 0);
     for (const gfx::Point p : {gfx::Point{nan, nan}, gfx::Point{inf, -inf}, gfx::Point{0, 0}}) {
       b->pointer(PointerPhase::down, p.x, p.y);
-      b->frame(canvas, 0.05);
+      testing::frame(*b, canvas, 0.05);
     }
     EXPECT_TRUE(b->boost("tube"));
   }
@@ -198,7 +198,7 @@ TEST(BoardTaps, OddFrameTimesDoNotStopAPour) {
   b.tap(3);
   for (const double dt :
        {std::numeric_limits<double>::quiet_NaN(), -1.0, std::numeric_limits<double>::infinity()})
-    b->frame(canvas, dt);
+    testing::frame(*b, canvas, dt);
   ASSERT_TRUE(b->busy());
   EXPECT_EQ(b->anim()->t, 0);
   testing::finishPour(*b, canvas);

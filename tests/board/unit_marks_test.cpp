@@ -94,7 +94,7 @@ struct MarkedBoard {
                                               testing::testServices());
     board->layout(900, 640, 134, 84);
     canvas.scale(ratio, ratio);
-    board->frame(canvas, 0);
+    testing::frame(*board, canvas, 0);
   }
 
   // Whitish pixels inside the middle of unit i's band in tube k (the glint's column left out).
@@ -140,9 +140,9 @@ TEST(UnitMarks, TubesChangedByAPourKeepTheirMarks) {
   testing::tapTube(*on.board, 0);
   testing::tapTube(*on.board, 3);  // the unit of colour 3 on top of tube 0 into an empty tube
   ASSERT_TRUE(on.board->busy());
-  on.board->frame(on.canvas, 1);
+  testing::frame(*on.board, on.canvas, 1);
   ASSERT_FALSE(on.board->busy());
-  on.board->frame(on.canvas, 0);
+  testing::frame(*on.board, on.canvas, 0);
   EXPECT_EQ(on.whitePixels(0, 3), 0);   // gone from the top of tube 0...
   EXPECT_GE(on.whitePixels(3, 0), 40);  // ...and marked at the bottom of tube 3
   for (int i = 0; i < 3; ++i)

@@ -151,6 +151,7 @@ void Boot::resizeHandler() {
   run.state.ratio = cappedRatio(env_.viewport.pixelRatio());
   run.surface.resize(run.state.width, run.state.height, run.state.ratio);
   run.shell->resize(run.state.width, run.state.height);
+  run.layers.resize({run.state.width, run.state.height});
   requestFrame();
 }
 
@@ -215,21 +216,32 @@ void Boot::frame() {
   // The first frame measures from set-up; one after the loop slept takes a single step.
   const double dt = frameStep(run.state.lastFrame, now, run.framesDrawn > 0 && !run.wantedMore);
   run.state.lastFrame = now;
-  gfx::Canvas& canvas = run.surface.beginFrame();
-  bool more = false;
-  run.state.surfaceDrawn = false;
+  // First everything advances: the map or the board, then the layers over them...
+  Advanced surface;
   if (run.state.mode == Mode::map) {
-    more = run.shell->mapFrame(canvas, dt);
+    surface = run.shell->advanceMap(dt);
   } else if (run.state.board != nullptr) {
-    more = run.state.board->frame(canvas, dt);
-    run.state.surfaceDrawn = true;  // the board paints the whole surface every frame
+    surface = run.state.board->advance(dt);
   }
   run.layers.tick(dt);
   std::optional<std::vector<gfx::Rect>> told = run.layers.takeDamage();
-  const bool whole = asked || more || run.animating || run.state.surfaceDrawn;
+  // ...then the surface is painted, when its picture changed (the layers paint in compose).
+  if (surface.changed) paint();
+  const bool whole = asked || surface.moving || run.animating || surface.changed;
   run.damage = whole ? std::nullopt : std::move(told);
-  run.animating = more;
+  run.animating = surface.moving;
   ++run.framesDrawn;
+}
+
+void Boot::paint() {
+  if (!run_) return;
+  Run& run = *run_;
+  gfx::Canvas& canvas = run.surface.beginFrame();
+  if (run.state.mode == Mode::map) {
+    run.shell->paintMap(canvas);
+  } else if (run.state.board != nullptr) {
+    run.state.board->paint(canvas);
+  }
 }
 
 const std::optional<std::vector<gfx::Rect>>& Boot::damage() const {
@@ -266,7 +278,11 @@ void Boot::compose(gfx::Canvas& target) {
   target.scale(target.pixelWidth() / run.state.width, target.pixelHeight() / run.state.height);
   run.layers.draw(target, {run.state.width, run.state.height});
   target.resetTransform();
-  run.wantedMore = frameRequested_ || run.animating || run.layers.wantsFrame();
+}
+
+void Boot::shown() {
+  if (!run_) return;
+  run_->wantedMore = frameRequested_ || run_->animating || run_->layers.wantsFrame();
 }
 
 bool Boot::loadOnePicture() {

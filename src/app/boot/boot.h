@@ -78,10 +78,14 @@ class Boot final : public BootControl {
   // A minimised or hidden window gets no frames; timers still run.
   [[nodiscard]] bool frameDue() const;
   [[nodiscard]] std::optional<Millis> nextWake() const;
-  // The frame callback: steps time (capped) and lets the map or the board draw.
+  // The frame callback: steps time (capped), advances the map or the board and the layers,
+  // then paints the surface when its picture changed.
   void frame();
-  // Paints the drawing surface and the layers onto `target` (any pixel size: it is scaled
-  // to the window), e.g. the window's own pixels.
+  // Paints the drawing surface as everything stands, without moving time: the map or the
+  // board draw their whole picture again (a headless render starts here).
+  void paint();
+  // Lays the drawing surface and the layers onto `target` (any pixel size: it is scaled to
+  // the window), e.g. the window's own pixels. The layers paint here.
   void compose(gfx::Canvas& target);
   // What the last frame changed, in logical pixels: none when the whole window may have
   // changed (the surface was drawn, something was asked for, a layer that cannot tell
@@ -90,6 +94,10 @@ class Boot final : public BootControl {
   // As compose, but only inside `boxes` (logical pixels); what lies outside is left as it
   // was on `target`, which must hold the previous frame. Returns the device pixels painted.
   std::vector<PixelBox> composeOnly(gfx::Canvas& target, const std::vector<gfx::Rect>& boxes);
+  // The frame just composed is on screen: notes whether anything still wants frames (when
+  // nothing does, the loop sleeps and the next frame starts its animations from rest). The
+  // frame loops call it after each frame they show; a headless render does not.
+  void shown();
   // Decodes one more of the pictures the boot asked for; false when none is left.
   bool loadOnePicture();
 

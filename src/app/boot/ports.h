@@ -1,6 +1,11 @@
 // The seams of the boot: what the boot and the frame loop call in the sound engine, the hub,
 // the game shell, the board and the usage ping. Each later part of the game fills its port;
 // until then the boot runs with the no-op ports below, so its steps already run in order.
+//
+// A frame first advances every participant (the map or the board, then the layers): time,
+// state and events, which may run the play flow, rebuild a head-up display or start timers.
+// Then it paints: pixels only, no state changes. A paint may run again without an advance
+// between (a headless render does) and must then draw the same picture.
 #pragma once
 
 #include <functional>
@@ -17,6 +22,12 @@
 namespace pellora::app {
 
 class Layer;
+
+// What advancing a participant of the frame found.
+struct Advanced {
+  bool changed = false;  // its picture changed: the frame paints it
+  bool moving = false;   // something still moves: it wants another frame soon
+};
 
 // The sound engine: made first, without an audio output until the first input unlocks it.
 class SoundPort {
@@ -53,9 +64,11 @@ class HubPort {
 class BoardPort {
  public:
   virtual ~BoardPort() = default;
-  // Draws the whole surface and advances the animations by dt seconds. Returns whether it
-  // wants another frame soon (something still moves).
-  virtual bool frame(gfx::Canvas& canvas, double dt) = 0;
+  // Advancing: moves the board's animations on by dt seconds; a pour that ends here runs the
+  // play flow (the head-up display, timers, the end of the level).
+  virtual Advanced advance(double dt) = 0;
+  // Painting: draws the whole surface as the board stands. Pixels only.
+  virtual void paint(gfx::Canvas& canvas) = 0;
 };
 
 // The game shell: save record, world map, head-up display, cards and the play flow.
@@ -82,9 +95,11 @@ class GameShellPort {
   virtual void surfaceInput(const InputEvent& event) = 0;
   virtual void centreMap() = 0;
   virtual void buildMapHud() = 0;
-  // A frame in map mode: the map redraws the surface when its own rule says so. Returns
-  // whether it wants another frame soon.
-  virtual bool mapFrame(gfx::Canvas& canvas, double dt) = 0;
+  // A frame in map mode. Advancing: the map moves on by its own redraw rule (its picture
+  // changes only when something moved or the current node's pulse is due).
+  virtual Advanced advanceMap(double dt) = 0;
+  // Painting: draws the whole map as the last advance left it. Pixels only.
+  virtual void paintMap(gfx::Canvas& canvas) = 0;
 };
 
 // The once-a-day anonymous usage ping.
@@ -120,7 +135,8 @@ class EmptyGameShell final : public GameShellPort {
   void surfaceInput(const InputEvent&) override {}
   void centreMap() override {}
   void buildMapHud() override {}
-  bool mapFrame(gfx::Canvas&, double) override { return false; }
+  Advanced advanceMap(double) override { return {}; }
+  void paintMap(gfx::Canvas&) override {}
 };
 
 class NoUsagePing final : public UsagePingPort {

@@ -16,9 +16,6 @@ struct FrameState {
   BoardPort* board = nullptr;  // the running level's board, set and cleared by the play flow
   Millis lastFrame = 0;        // time stamp of the previous frame; set-up time at first
   bool debug = false;          // read once at start
-  // Set by whoever draws on the drawing surface during a frame (the map draws only by its
-  // own rule); the boot clears it before each frame.
-  bool surfaceDrawn = false;
 };
 
 }  // namespace pellora::app

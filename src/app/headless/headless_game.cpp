@@ -47,6 +47,7 @@ void HeadlessGame::frameIfDue() {
   if (boot_->frameDue()) {
     boot_->frame();
     composeFrame();
+    boot_->shown();
     ++frames_;
   }
 }
@@ -97,7 +98,7 @@ void HeadlessGame::loadPictures() {
 }
 
 gfx::Canvas HeadlessGame::render() {
-  frameIfDue();
+  boot_->paint();  // the picture as it stands: time does not move
   const gfx::Canvas& frame = composeFrame();
   gfx::Canvas copy = gfx::Canvas::image(frame.pixelWidth(), frame.pixelHeight());
   gfx::replacePixels(copy, frame);

@@ -64,7 +64,8 @@ class HeadlessGame {
   void loadPictures();
 
   // A copy of the current frame at the current size: logical size × ratio (capped at 2)
-  // pixels.
+  // pixels. It paints everything as it stands and moves no time: no frame runs, no timer,
+  // no animation steps on, and two renders in a row are the same picture.
   [[nodiscard]] gfx::Canvas render();
   // Resizes to `screen`, renders and writes a PNG; false when the file cannot be written.
   bool renderPng(const std::string& file, ScreenSize screen);

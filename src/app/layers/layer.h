@@ -28,9 +28,17 @@ class Layer {
   // used it; an unused event goes on to the layers below and then the drawing surface.
   virtual bool input(const InputEvent& event) = 0;
 
-  // Advances the layer's own animations by `dt` seconds (capped at 0.05), once per frame.
+  // The window's inner size in logical pixels: when the layer joins a stack that knows it,
+  // and whenever it changes. Layers that lay themselves out by it do so here, not in draw.
+  virtual void resize(gfx::Size /*window*/) {}
+
+  // A frame first advances every layer, then paints the visible ones.
+  // Advancing: moves the layer's own animations on by `dt` seconds (capped at 0.05), once
+  // per frame.
   virtual void tick(double dt) = 0;
-  // Draws the layer over what lies below, in logical pixels (the canvas is scaled already).
+  // Painting: draws the layer as it stands over what lies below, in logical pixels (the
+  // canvas is scaled already). Pixels only: it may run again without a tick between (a
+  // headless render does) and must then draw the same picture.
   virtual void draw(gfx::Canvas& canvas, gfx::Size window) = 0;
   // Whether the layer wants another frame: it is animating or its picture changed.
   [[nodiscard]] virtual bool wantsFrame() const = 0;

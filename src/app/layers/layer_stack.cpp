@@ -6,7 +6,15 @@
 namespace pellora::app {
 
 void LayerStack::add(Layer& layer) {
-  if (!contains(layer)) layers_.push_back(&layer);
+  if (contains(layer)) return;
+  layers_.push_back(&layer);
+  if (window_) layer.resize(*window_);
+}
+
+void LayerStack::resize(gfx::Size window) {
+  window_ = window;
+  for (Layer* layer : layers_)
+    layer->resize(window);
 }
 
 void LayerStack::remove(Layer& layer) {

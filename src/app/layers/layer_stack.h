@@ -2,6 +2,7 @@
 // not own its layers: the boot, the game shell and the hub each own theirs.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/layers/layer.h"
@@ -10,7 +11,8 @@ namespace pellora::app {
 
 class LayerStack {
  public:
-  // Adds a layer once; layers of equal order keep the order they were added in.
+  // Adds a layer once; layers of equal order keep the order they were added in. A stack that
+  // knows the window's size tells the new layer at once.
   void add(Layer& layer);
   void remove(Layer& layer);
   void clear();
@@ -24,6 +26,8 @@ class LayerStack {
   // press, a layer or the drawing surface, as with pointer capture.
   bool dispatch(const InputEvent& event);
 
+  // The window's new inner size, handed to every layer (and to those added later).
+  void resize(gfx::Size window);
   void tick(double dt);
   void draw(gfx::Canvas& canvas, gfx::Size window);
   [[nodiscard]] bool wantsFrame() const;
@@ -38,6 +42,7 @@ class LayerStack {
   enum class Holder { none, layer, surface };
 
   std::vector<Layer*> layers_;             // in the order added
+  std::optional<gfx::Size> window_;        // none until the first resize
   Holder held_ = Holder::none;             // who took the pointer press still held
   Layer* captured_ = nullptr;              // the layer holding it, when a layer does
   std::vector<const Layer*> shownBefore_;  // the visible layers when damage was last taken

@@ -97,23 +97,29 @@ class ShellPart final : public GameShellPort, public BoardPort {
   void surfaceInput(const InputEvent& event) override { shell_.surfaceInput(event); }
   void centreMap() override { shell_.centreMap(); }
   void buildMapHud() override { shell_.renderMapHud(); }
-  bool mapFrame(gfx::Canvas& canvas, double) override {
-    if (shell_.mapFrame(canvas)) context_.state.surfaceDrawn = true;
+  Advanced advanceMap(double) override {
+    const bool changed = shell_.advanceMap();
     // A fling, a drag or a shaking node wants every frame. Otherwise only the current node's
     // pulse moves: the map redraws it after 66 ms, so one wake-up a little later is enough.
     const double now = static_cast<double>(context_.clock.now()) / 1000.0;
-    if (shell_.worldMap().moving(now)) return true;
+    if (shell_.worldMap().moving(now)) return {changed, true};
     if (pulseTimer_ == 0) {
       pulseTimer_ = context_.timers.setTimeout(kPulseMs, [this] {
         pulseTimer_ = 0;
         if (context_.state.mode == Mode::map) context_.control.requestFrame();
       });
     }
-    return false;
+    return {changed, false};
   }
+  void paintMap(gfx::Canvas& canvas) override { shell_.paintMap(canvas); }
 
   // ---- BoardPort ----
-  bool frame(gfx::Canvas& canvas, double dt) override { return shell_.boardFrame(canvas, dt); }
+  // The board paints the whole surface on every frame of play.
+  Advanced advance(double dt) override {
+    const bool moving = shell_.advanceBoard(dt);
+    return {shell_.board() != nullptr, moving};
+  }
+  void paint(gfx::Canvas& canvas) override { shell_.paintBoard(canvas); }
 
  private:
   game::ShellEnv env() {

@@ -26,9 +26,4 @@ bool UiLayerHost::input(const InputEvent& event) {
   return converted && layer_.input(*converted);
 }
 
-void UiLayerHost::draw(gfx::Canvas& canvas, gfx::Size window) {
-  if (layer_.viewport() != window) layer_.resize(window);
-  layer_.draw(canvas);
-}
-
 }  // namespace pellora::app

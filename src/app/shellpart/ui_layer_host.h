@@ -1,6 +1,5 @@
 // UiLayerHost: a panel layer of the toolkit standing in the boot's layer stack. It turns the
-// window's events into the toolkit's, keeps the layer sized to the window and forwards
-// drawing, ticking and hit testing.
+// window's events into the toolkit's and forwards sizing, ticking, drawing and hit testing.
 #pragma once
 
 #include <optional>
@@ -23,8 +22,9 @@ class UiLayerHost final : public Layer {
   [[nodiscard]] bool takesInput() const override { return layer_.takesInput(); }
   [[nodiscard]] bool hitTest(gfx::Point p) const override { return layer_.hitTest(p); }
   bool input(const InputEvent& event) override;
+  void resize(gfx::Size window) override { layer_.resize(window); }
   void tick(double dt) override { layer_.advance(dt); }
-  void draw(gfx::Canvas& canvas, gfx::Size window) override;
+  void draw(gfx::Canvas& canvas, gfx::Size) override { layer_.draw(canvas); }
   // A hidden layer needs no frames of its own (hiding it asks for one through its owner).
   [[nodiscard]] bool wantsFrame() const override { return layer_.visible() && layer_.wantsFrame(); }
 

@@ -50,7 +50,7 @@ double SplashLayer::opacity() const {
 }
 
 void SplashLayer::draw(gfx::Canvas& canvas, gfx::Size window) {
-  const double alpha = opacity();
+  const double alpha = gone_ ? 0 : shown_;
   if (alpha <= 0) return;
   canvas.setGlobalAlpha(canvas.globalAlpha() * alpha);
   canvas.fillRect({0, 0, window.width, window.height}, kPageBackground);

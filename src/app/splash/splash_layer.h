@@ -39,14 +39,15 @@ class SplashLayer final : public Layer {
   void takeAway();     // gone for good
   [[nodiscard]] bool fading() const { return fadeStart_ >= 0; }
   [[nodiscard]] bool gone() const { return gone_; }
+  // The opacity by the clock now; the splash paints with the one its last tick took.
   [[nodiscard]] double opacity() const;
 
   [[nodiscard]] int order() const override { return stacking::kSplash; }
-  [[nodiscard]] bool visible() const override { return !gone_ && opacity() > 0; }
+  [[nodiscard]] bool visible() const override { return !gone_ && shown_ > 0; }
   [[nodiscard]] bool takesInput() const override { return !gone_ && !fading(); }
   [[nodiscard]] bool hitTest(gfx::Point) const override { return true; }  // covers everything
   bool input(const InputEvent&) override { return true; }
-  void tick(double) override {}
+  void tick(double) override { shown_ = opacity(); }
   void draw(gfx::Canvas& canvas, gfx::Size window) override;
   [[nodiscard]] bool wantsFrame() const override { return fading() && visible(); }
 
@@ -56,6 +57,7 @@ class SplashLayer final : public Layer {
   gfx::TextEngine& text_;
   Millis fadeStart_ = -1;
   bool gone_ = false;
+  double shown_ = 1;  // the opacity it paints with, taken at the last tick
 };
 
 }  // namespace pellora::app

@@ -90,6 +90,7 @@ int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions
     if (boot.frameDue()) {
       boot.frame();
       presenter.present(window, boot);
+      boot.shown();
       // Measuring start-up: leave at once, without the clean-up of a normal exit.
       if (options.exitAfterFirstFrame) std::_Exit(0);
     }

@@ -63,32 +63,39 @@ void WorldMap::wheel(double deltaY) {
   scroll_.wheel(deltaY, top());
 }
 
-bool WorldMap::frame(gfx::Canvas& canvas, gfx::TextEngine& text, double now) {
+bool WorldMap::advance(double now) {
   std::optional<double> step = scroll_.redrawStep(now);
   if (!step && shake_) step = 0.0;  // a shaking node, and the frame after it settles, redraw
   if (!step) return false;
-  drawMap(canvas, text, *step, now);
+  advanceBy(*step, now);
   scroll_.markDrawn(now);
   return true;
 }
 
-void WorldMap::drawMap(gfx::Canvas& canvas, gfx::TextEngine& text, double dt, double now) {
-  const int highest = top();
-  scroll_.advance(dt, highest);
+void WorldMap::advanceBy(double dt, double now) {
+  scroll_.advance(dt, top());
+  shownAt_ = now;
+  shownShake_.reset();
+  if (shake_) {
+    shownShake_ = ShownShake{shake_->level, nodeShakeDx(now - shake_->since)};
+    if (now - shake_->since > kNodeShakeSeconds) shake_.reset();  // shown at rest: done
+  }
+}
+
+void WorldMap::paint(gfx::Canvas& canvas, gfx::TextEngine& text) const {
   MapScene scene{
       .view = view_,
       .offset = scroll_.offset(),
-      .top = highest,
+      .top = top(),
       .starsOf = {},
       .seed = host_.seed,
       .worlds = host_.worlds,
       .prop = host_.prop,
-      .time = now,
+      .time = shownAt_,
   };
-  if (shake_) {
-    scene.shaken = shake_->level;
-    scene.shakeDx = nodeShakeDx(now - shake_->since);
-    if (now - shake_->since > kNodeShakeSeconds) shake_.reset();  // drawn at rest: done
+  if (shownShake_) {
+    scene.shaken = shownShake_->level;
+    scene.shakeDx = shownShake_->dx;
   }
   if (host_.progress) {
     const SaveRecord& save = host_.progress();

@@ -3,7 +3,7 @@
 // draws itself only when something moved or its pulse is due.
 //
 //   MapHost    what the game shell hands the map: progress, look, pictures, sound, cards
-//   WorldMap   focusLevel, the pointer and wheel handlers, the per-frame hook, drawMap
+//   WorldMap   focusLevel, the pointer and wheel handlers, advance and paint
 #pragma once
 
 #include <functional>
@@ -68,11 +68,16 @@ class WorldMap {
   // Wheel on the map, `deltaY` in pixels: positive moves towards level 1.
   void wheel(double deltaY);
 
-  // The per-frame hook while the map is shown: draws when the redraw rule says so. True when
-  // it drew (the caller presents the surface then).
-  bool frame(gfx::Canvas& canvas, gfx::TextEngine& text, double now);
-  // Advances the fling by dt seconds and draws one frame; `now` drives the current node's pulse.
-  void drawMap(gfx::Canvas& canvas, gfx::TextEngine& text, double dt, double now);
+  // Advancing, once per frame while the map is shown: when the redraw rule says so (the map
+  // moved, or the current node's pulse is due), moves on to `now` (clock seconds). True when
+  // the picture changed: the caller paints it then.
+  bool advance(double now);
+  // Moves the fling on by dt seconds and takes `now` as the time the next paint shows (the
+  // current node's pulse, a shaken node's place), whatever the redraw rule says.
+  void advanceBy(double dt, double now);
+  // Painting: draws the whole map as the last advance left it. It changes nothing but pixels
+  // and the sprites kept of pieces that never change, so it may run again at any time.
+  void paint(gfx::Canvas& canvas, gfx::TextEngine& text) const;
 
   // Whether the map wants every frame at `now`: it flings, is dragged or a node shakes.
   [[nodiscard]] bool moving(double now) const;
@@ -94,7 +99,14 @@ class WorldMap {
   MapView view_;
   MapScroll scroll_;
   std::optional<NodeShake> shake_;
-  SpriteCache sprites_;
+  // What the last advance left for painting: its time and where a shaken node stands.
+  struct ShownShake {
+    int level = 0;
+    double dx = 0;
+  };
+  double shownAt_ = 0;
+  std::optional<ShownShake> shownShake_;
+  mutable SpriteCache sprites_;  // pictures of still pieces: a paint may add to them
 };
 
 }  // namespace pellora::map

@@ -83,18 +83,26 @@ void GameShell::resize(double width, double height) {
   if (board_) board_->layout(width, height, kTopBand, kBottomBand);
 }
 
-bool GameShell::mapFrame(gfx::Canvas& canvas) {
-  return map_.frame(canvas, env_.text, nowSeconds());
+bool GameShell::advanceMap() {
+  return map_.advance(nowSeconds());
 }
 
-bool GameShell::boardFrame(gfx::Canvas& canvas, double dt) {
+void GameShell::paintMap(gfx::Canvas& canvas) const {
+  map_.paint(canvas, env_.text);
+}
+
+bool GameShell::advanceBoard(double dt) {
   if (!board_) return false;
   if (hud_.keyFocused() != nullptr) board_->dropKeyFocus();  // one ring at a time
-  board_->frame(canvas, dt);
+  board_->advance(dt);
   // Still moving: a pour, a shake, sparks or words. Otherwise the picture stands until input
   // or a timer changes something.
   return board_->busy() || board_->shake().has_value() || !board_->sparks().empty() ||
          !board_->words().empty();
+}
+
+void GameShell::paintBoard(gfx::Canvas& canvas) const {
+  if (board_) board_->paint(canvas);
 }
 
 double GameShell::nowSeconds() const {

@@ -4,7 +4,7 @@
 // sequences, pause, retry, next level, back to the map and the booster buttons.
 //
 //   boot steps   loadSaveRecord, centreMap, renderMapHud
-//   frames       mapFrame, boardFrame, resize
+//   frames       resize; advanceMap then paintMap, or advanceBoard then paintBoard
 //   input        surfaceInput (what no layer took), dispatch (every button's action)
 //   flow         showStart, start, toMap, nextLevel, retry, close, pause, boosterPress
 //
@@ -89,10 +89,14 @@ class GameShell {
 
   // ---- Frames and the window ----
   void resize(double width, double height);
-  // The map's frame hook: draws when its rule says so; true when it drew.
-  bool mapFrame(gfx::Canvas& canvas);
-  // The board draws the whole surface and moves on by dt; true while it animates.
-  bool boardFrame(gfx::Canvas& canvas, double dt);
+  // A frame first advances, then paints. The map moves on to now by its redraw rule: true when
+  // its picture changed. Its paint draws it as it stands.
+  bool advanceMap();
+  void paintMap(gfx::Canvas& canvas) const;
+  // The board moves on by dt (a pour that ends here runs the play flow's change step): true
+  // while it animates. Its paint draws the whole surface as it stands.
+  bool advanceBoard(double dt);
+  void paintBoard(gfx::Canvas& canvas) const;
 
   // ---- Input ----
   // Pointer, wheel and key input on the drawing surface that no layer took.

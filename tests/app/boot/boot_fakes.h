@@ -33,6 +33,7 @@ class FakeLayer final : public Layer {
   bool takes = true;
   bool animating = false;
   int order_;
+  Log* frameLog = nullptr;  // when set: every tick and draw, in order
 
   [[nodiscard]] int order() const override { return order_; }
   [[nodiscard]] bool visible() const override { return shown; }
@@ -42,8 +43,13 @@ class FakeLayer final : public Layer {
     log_.push_back(name_ + " " + eventName(e));
     return true;
   }
-  void tick(double) override {}
-  void draw(gfx::Canvas&, gfx::Size) override { log_.push_back("draw " + name_); }
+  void tick(double) override {
+    if (frameLog != nullptr) frameLog->push_back("tick " + name_);
+  }
+  void draw(gfx::Canvas&, gfx::Size) override {
+    log_.push_back("draw " + name_);
+    if (frameLog != nullptr) frameLog->push_back("draw " + name_);
+  }
   [[nodiscard]] bool wantsFrame() const override { return animating; }
 
  private:
@@ -82,12 +88,14 @@ class FakeHub final : public HubPort {
 
 class FakeBoard final : public BoardPort {
  public:
-  std::vector<double> steps;
+  std::vector<double> steps;  // every advance's step
+  int paints = 0;
   bool animating = true;
-  bool frame(gfx::Canvas&, double dt) override {
+  Advanced advance(double dt) override {
     steps.push_back(dt);
-    return animating;
+    return {true, animating};
   }
+  void paint(gfx::Canvas&) override { ++paints; }
 };
 
 class FakeShell final : public GameShellPort {
@@ -96,7 +104,10 @@ class FakeShell final : public GameShellPort {
     log_.push_back("shell.make " + std::string(context.look.id));
   }
   std::unique_ptr<FakeLayer> hud;
-  std::vector<double> mapSteps;
+  std::vector<double> mapSteps;  // every advance's step
+  int mapPaints = 0;
+  bool mapChanged = true;
+  Log* frameLog = nullptr;  // when set: every advance and paint of the map, in order
   std::vector<std::pair<double, double>> sizes;  // every resize, in order
   bool mapAnimating = false;
   std::function<void()> onBuildMapHud;  // e.g. a slow build
@@ -124,9 +135,14 @@ class FakeShell final : public GameShellPort {
     log_.push_back("buildMapHud");
     if (onBuildMapHud) onBuildMapHud();
   }
-  bool mapFrame(gfx::Canvas&, double dt) override {
+  Advanced advanceMap(double dt) override {
     mapSteps.push_back(dt);
-    return mapAnimating;
+    if (frameLog != nullptr) frameLog->push_back("advance map");
+    return {mapChanged, mapAnimating};
+  }
+  void paintMap(gfx::Canvas&) override {
+    ++mapPaints;
+    if (frameLog != nullptr) frameLog->push_back("paint map");
   }
 
  private:

@@ -207,5 +207,66 @@ TEST(FrameLoop, LayersAreDrawnBottomFirstOverTheSurface) {
   fake.boot().context().layers.remove(cards);
 }
 
+// A frame advances everything first (the map, then every layer), then paints: the surface in
+// the frame, the layers as the frame is laid onto the window.
+TEST(FrameLoop, AFrameAdvancesEverythingBeforeItPaints) {
+  FakeGame fake;
+  fake.start();
+  fake.game->advance(2000);
+  testing::Log steps;
+  testing::FakeLayer toast(fake.log, "toast", stacking::kToasts, {});
+  toast.frameLog = &steps;
+  fake.boot().context().layers.add(toast);
+  fake.shell->frameLog = &steps;
+  fake.boot().context().control.requestFrame();
+  fake.game->advance(0);
+  EXPECT_EQ(steps, (testing::Log{"advance map", "tick toast", "paint map", "draw toast"}));
+  fake.boot().context().layers.remove(toast);
+}
+
+TEST(FrameLoop, TheSurfaceIsPaintedOnlyWhenItsPictureChanged) {
+  FakeGame fake;
+  fake.start();
+  fake.game->advance(2000);
+  fake.shell->mapChanged = false;  // the map's rule: nothing to redraw yet
+  const int paints = fake.shell->mapPaints;
+  const std::size_t advances = fake.shell->mapSteps.size();
+  fake.boot().context().control.requestFrame();
+  fake.game->advance(0);
+  EXPECT_EQ(fake.shell->mapSteps.size(), advances + 1);
+  EXPECT_EQ(fake.shell->mapPaints, paints);
+  fake.shell->mapChanged = true;
+  fake.boot().context().control.requestFrame();
+  fake.game->advance(16);
+  EXPECT_EQ(fake.shell->mapPaints, paints + 1);
+}
+
+// A headless render paints the map or the board as it stands: no frame, no step of time.
+TEST(FrameLoop, ARenderPaintsWithoutMovingTime) {
+  FakeGame fake;
+  fake.start();
+  fake.game->advance(2000);
+  FakeBoard board;
+  for (const Mode mode : {Mode::map, Mode::play}) {
+    SCOPED_TRACE(modeName(mode));
+    BootContext& context = fake.boot().context();
+    context.state.mode = mode;
+    context.state.board = mode == Mode::play ? &board : nullptr;
+    context.control.requestFrame();  // wanted, but a render does not run it
+    const Millis now = fake.game->clock().now();
+    const int frames = fake.game->framesRun();
+    const std::size_t mapAdvances = fake.shell->mapSteps.size();
+    const int mapPaints = fake.shell->mapPaints;
+    static_cast<void>(fake.game->render());
+    static_cast<void>(fake.game->render());
+    EXPECT_EQ(fake.game->clock().now(), now);
+    EXPECT_EQ(fake.game->framesRun(), frames);
+    EXPECT_EQ(fake.shell->mapSteps.size(), mapAdvances);
+    EXPECT_TRUE(board.steps.empty());
+    EXPECT_EQ(fake.shell->mapPaints - mapPaints, mode == Mode::map ? 2 : 0);
+    EXPECT_EQ(board.paints, mode == Mode::play ? 2 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace pellora::app

@@ -73,6 +73,14 @@ class MapRender : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::create_directories("map-renders"); }
 
+  // One frame as the frame loop runs it: the map advances to `now` and, when its picture
+  // changed, paints. True when it painted.
+  bool frame(WorldMap& map, gfx::Canvas& canvas, double now) {
+    if (!map.advance(now)) return false;
+    map.paint(canvas, *text_);
+    return true;
+  }
+
   // One frame of the map of `look` focused on `top`, at clock time 0 (the pulse at rest).
   // `stretch` > 1 scales the height a little more than the width.
   gfx::Canvas render(const Look& look, int top, double ratio = 1,
@@ -91,7 +99,7 @@ class MapRender : public ::testing::Test {
     gfx::Canvas canvas = gfx::Canvas::image(static_cast<int>(kView.width * ratio),
                                             static_cast<int>(kView.height * ratio));
     canvas.scale(ratio, ratio * stretch);
-    EXPECT_TRUE(map.frame(canvas, *text_, 0.0));
+    EXPECT_TRUE(frame(map, canvas, 0.0));
     return canvas;
   }
 
@@ -216,15 +224,15 @@ TEST_F(MapRender, FramesDrawOnlyByTheRedrawRuleAndCarryTheFling) {
   map.setView(kView);
   map.focusLevel(30);
   gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
-  EXPECT_TRUE(map.frame(canvas, *text_, 10.0));    // the first frame always draws
-  EXPECT_FALSE(map.frame(canvas, *text_, 10.03));  // nothing moved
-  EXPECT_TRUE(map.frame(canvas, *text_, 10.07));   // the pulse is due
+  EXPECT_TRUE(frame(map, canvas, 10.0));    // the first frame always draws
+  EXPECT_FALSE(frame(map, canvas, 10.03));  // nothing moved
+  EXPECT_TRUE(frame(map, canvas, 10.07));   // the pulse is due
   map.pointerDown(500, 300, 9.98);
   map.pointerUp(500, 500, 10.08);  // +800 px/s
   const double start = map.offset();
   double previous = start;
   for (double now = 10.086; now < 11.08; now += 0.016) {
-    EXPECT_TRUE(map.frame(canvas, *text_, now));
+    EXPECT_TRUE(frame(map, canvas, now));
     EXPECT_GT(map.offset(), previous);
     previous = map.offset();
   }
@@ -256,18 +264,23 @@ TEST_F(MapRender, ALockedNodeShakesWhenTapped) {
   EXPECT_EQ(tapped->shake()->level, 31);
   EXPECT_TRUE(tapped->moving(20.1));
 
-  ASSERT_TRUE(still->frame(rest, *text_, 20.05));
-  ASSERT_TRUE(tapped->frame(shaken, *text_, 20.05));  // 30 ms in: about 5 px to the right
+  ASSERT_TRUE(frame(*still, rest, 20.05));
+  ASSERT_TRUE(frame(*tapped, shaken, 20.05));  // 30 ms in: about 5 px to the right
   shaken.writePng("map-renders/locked-node-shaking.png");
   const auto box = differingBox(rest, shaken);
   ASSERT_TRUE(box.has_value());
   EXPECT_NEAR(box->center().x, x + 2, 6);
   EXPECT_NEAR(box->center().y, y, 14);  // the node, its shadow and its number
   EXPECT_LT(box->width, 2 * 26 + 20);
+  // Painting again without advancing draws the node where it stood, and the shake goes on.
+  gfx::Canvas again = gfx::Canvas::image(1100, 800);
+  tapped->paint(again, *text_);
+  EXPECT_FALSE(differingBox(shaken, again).has_value());
+  EXPECT_TRUE(tapped->shake().has_value());
 
   EXPECT_FALSE(tapped->moving(20.33));
-  ASSERT_TRUE(still->frame(rest, *text_, 20.4));
-  ASSERT_TRUE(tapped->frame(shaken, *text_, 20.4));  // back at its place, and done
+  ASSERT_TRUE(frame(*still, rest, 20.4));
+  ASSERT_TRUE(frame(*tapped, shaken, 20.4));  // back at its place, and done
   EXPECT_FALSE(tapped->shake().has_value());
   EXPECT_FALSE(differingBox(rest, shaken).has_value());
 }

@@ -85,7 +85,9 @@ class GameShellFlow : public ::testing::Test {
     for (Millis done = 0; done < ms; done += 16) {
       clock.advance(16);
       timers.runDue();
-      if (shell->mode() == Mode::play) shell->boardFrame(canvas, 0.016);
+      if (shell->mode() != Mode::play) continue;
+      shell->advanceBoard(0.016);  // a frame: advance, then paint
+      shell->paintBoard(canvas);
     }
   }
 
@@ -404,7 +406,7 @@ TEST_F(GameShellFlow, TheColourMarksSwitchIsStoredAndMarksTheNextBoard) {
   ASSERT_NE(shell->board(), nullptr);
   const auto drawn = [this] {
     // A liquid unit's band centre, beside the glint: white where a mark is drawn.
-    shell->boardFrame(canvas, 0);
+    shell->paintBoard(canvas);
     const BoardController& b = *shell->board();
     const double c = unitHeight(b.places().tw, b.places().th);
     const gfx::Point rest = b.places().pos[0];

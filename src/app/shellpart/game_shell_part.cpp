@@ -12,6 +12,7 @@
 #include "game/shell/game_shell.h"
 #include "platform/locale/number_format.h"
 #include "platform/time/local_date.h"
+#include "platform/time/timer_group.h"
 #include "ui/toolkit.h"
 
 namespace pellora::app {
@@ -73,7 +74,8 @@ class ShellPart final : public GameShellPort, public BoardPort {
         kit_(context.text),
         shell_(env()),
         hud_(shell_.hud()),
-        cards_(shell_.cards()) {
+        cards_(shell_.cards()),
+        timers_(context.timers) {
     sound_->repeats.bind(context.clock, context.timers);
   }
 
@@ -104,7 +106,7 @@ class ShellPart final : public GameShellPort, public BoardPort {
     const double now = static_cast<double>(context_.clock.now()) / 1000.0;
     if (shell_.worldMap().moving(now)) return {changed, true};
     if (pulseTimer_ == 0) {
-      pulseTimer_ = context_.timers.setTimeout(kPulseMs, [this] {
+      pulseTimer_ = timers_.setTimeout(kPulseMs, [this] {
         pulseTimer_ = 0;
         if (context_.state.mode == Mode::map) context_.control.requestFrame();
       });
@@ -150,9 +152,6 @@ class ShellPart final : public GameShellPort, public BoardPort {
     e.dressBoard = [&c](BoardHost& host) {
       if (c.boardLook != nullptr) dressWithBoardLook(host, *c.boardLook, c.look);
     };
-    e.boardServices.setTimeout = [&c](int ms, std::function<void()> fn) {
-      c.timers.setTimeout(ms, std::move(fn));
-    };
     // Scores are grouped the player's way: the system's own setting where it keeps one
     // (Windows), else the environment's locale. Read once, for the screens and the board.
     const std::string separator = systemThousandsSeparator().value_or(localeThousandsSeparator());
@@ -169,6 +168,7 @@ class ShellPart final : public GameShellPort, public BoardPort {
   UiLayerHost hud_;
   UiLayerHost cards_;
   TimerId pulseTimer_ = 0;
+  TimerGroup timers_;  // the part's own delayed steps (they capture it); cancelled first
 };
 
 }  // namespace

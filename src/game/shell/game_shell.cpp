@@ -37,7 +37,8 @@ GameShell::GameShell(ShellEnv env)
       record_(SaveRecord::defaults(boosters())),
       map_(mapHost(*this, env_)),
       hud_(env_.kit, stacking::kHud),
-      cards_(env_.kit, stacking::kCards) {
+      cards_(env_.kit, stacking::kCards),
+      timers_(env_.timers) {
   auto dispatcher = [this](const ui::Action& action) { dispatch(action); };
   hud_.setDispatcher(dispatcher);
   cards_.setDispatcher(dispatcher);
@@ -231,8 +232,13 @@ void GameShell::start(int level, bool daily) {
   host.scene = [picture = env_.picture, id = std::string(env_.look.id)] {
     return picture("art/" + id + "/scene.webp");
   };
+  BoardServices services = env_.boardServices;
+  // The board's delayed steps (the win bonus) call back into the shell: they are its timers.
+  services.setTimeout = [this](int ms, std::function<void()> fn) {
+    timers_.setTimeout(ms, std::move(fn));
+  };
   board_ = std::make_shared<BoardController>(current_, std::move(host), env_.look.balls,
-                                             env_.boardServices, &env_.text);
+                                             std::move(services), &env_.text);
   board_->layout(width_, height_, kTopBand, kBottomBand);
   board_->showKeyHints(keyHints_);
   setMode(Mode::play);
@@ -248,7 +254,7 @@ void GameShell::dropBoard() {
 
 void GameShell::cancelRecheck() {
   if (recheck_ != 0) {
-    env_.timers.cancel(recheck_);
+    timers_.cancel(recheck_);
     recheck_ = 0;
   }
 }
@@ -312,7 +318,7 @@ void GameShell::onChanged() {
   renderPlayHud();
   if (board_->busy()) {
     if (recheck_ == 0) {
-      recheck_ = env_.timers.setTimeout(kRecheckMs, [this, busy = std::weak_ptr(board_)] {
+      recheck_ = timers_.setTimeout(kRecheckMs, [this, busy = std::weak_ptr(board_)] {
         recheck_ = 0;
         if (auto b = busy.lock(); b && b == board_) onChanged();
       });
@@ -324,15 +330,20 @@ void GameShell::onChanged() {
     winSequence();
   } else if (board_->moves() <= 0) {
     ended_ = true;
-    env_.timers.setTimeout(kLoseDelayMs,
-                           [this, b = board_, daily = daily_] { loseSequence(b, daily); });
+    // Outlives leaving the play screen: the lose card comes even when the player has gone back
+    // to the map meanwhile (it holds the ended board). Only the shell's end cancels it.
+    timers_.setTimeout(kLoseDelayMs,
+                       [this, b = board_, daily = daily_] { loseSequence(b, daily); });
   }
 }
 
 void GameShell::winSequence() {
   env_.sound.play(SoundEffect::win);
   board_->word(board_->moves() > 0 ? rushWord(env_.look) : "Level complete!", true);
-  env_.timers.setTimeout(kBonusStepMs, [this, b = board_, level = level_, daily = daily_] {
+  // Outlives leaving the play screen, as the bonus after it does: the win is recorded and its
+  // card shown even when the player has gone back to the map meanwhile. Only the shell's end
+  // cancels them.
+  timers_.setTimeout(kBonusStepMs, [this, b = board_, level = level_, daily = daily_] {
     b->bonus([this, b, level, daily] { finishWin(b, level, daily); });
   });
 }
@@ -351,8 +362,8 @@ void GameShell::finishWin(const BoardRef& board, int level, bool daily) {
   if (env_.decorateResults) env_.decorateResults(card);
   showCard(std::move(card));
   for (int i = 0; i < win.stars; ++i) {
-    env_.timers.setTimeout(kFirstStarMs + kStarStepMs * i,
-                           [&sound = env_.sound, i] { sound.play(SoundEffect::star, i); });
+    timers_.setTimeout(kFirstStarMs + kStarStepMs * i,
+                       [&sound = env_.sound, i] { sound.play(SoundEffect::star, i); });
   }
 }
 

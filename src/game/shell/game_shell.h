@@ -8,7 +8,8 @@
 //   input        surfaceInput (what no layer took), dispatch (every button's action)
 //   flow         showStart, start, toMap, nextLevel, retry, close, pause, boosterPress
 //
-// Everything runs on the interface thread; delayed steps run from the timer queue.
+// Everything runs on the interface thread; delayed steps run from the timer queue, in a timer
+// group of the shell's own, so none of them outlives the shell.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,7 @@
 #include "gfx/text.h"
 #include "platform/input/input_event.h"
 #include "platform/store/key_value_store.h"
+#include "platform/time/timer_group.h"
 #include "platform/time/timer_queue.h"
 #include "ui/action_table.h"
 #include "ui/layer.h"
@@ -61,7 +63,8 @@ struct ShellEnv {
   std::function<void()> reload = {};           // restart the whole game (another look)
   std::function<void(Mode)> modeChanged = {};  // the frame loop draws the map or the board
   SeasonPoints points = {};                    // the season track; may be empty
-  BoardServices boardServices = {};            // timers, sparks' randomness, digit grouping
+  // Sparks' randomness and digit grouping for the boards; their timers are the shell's own.
+  BoardServices boardServices = {};
   std::function<std::string()> thousandsSeparator = {};  // none: the process locale's
   // The hub's menu bar for the map HUD; none until the hub exists.
   std::function<std::optional<ui::Element>()> menuBar = {};
@@ -179,6 +182,9 @@ class GameShell {
   bool keyHints_ = false;
   double width_ = 0, height_ = 0;
   std::string separator_;  // the locale's thousands separator, read once
+  // Every delayed step of the shell and of its boards: they capture the shell, so they go
+  // with it. Declared last, so they are cancelled first.
+  TimerGroup timers_;
 };
 
 }  // namespace pellora::game

@@ -69,9 +69,6 @@ class GameShellFlow : public ::testing::Test {
     env.reload = [this] { ++reloads; };
     env.points = [this](int p) { points.push_back(p); };
     env.thousandsSeparator = [] { return std::string(","); };
-    env.boardServices.setTimeout = [this](int ms, std::function<void()> fn) {
-      timers.setTimeout(ms, std::move(fn));
-    };
     env.boardServices.random = [] { return 0.5; };
     shell = std::make_unique<GameShell>(std::move(env));
     shell->resize(1100, 800);
@@ -315,6 +312,65 @@ TEST_F(GameShellFlow, OutOfMovesShowsTheLoseCardEvenAfterPauseAndKeepPlaying) {
   EXPECT_EQ(shell->mode(), Mode::play);
   EXPECT_EQ(shell->level(), 1);
   EXPECT_EQ(shell->record().games, 2);
+}
+
+// Every delayed step of the shell captures it: when the shell goes, they go with it, from
+// wherever the flow stands, and nothing of it runs afterwards.
+TEST_F(GameShellFlow, TheShellsDelayedStepsGoWithIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> reach;
+  };
+  const auto playToTheEnd = [this](bool win) {
+    startLevel(1);
+    const std::vector<Pour> solution = shortestSolution(shell->current().tubes);
+    if (win) {
+      for (const Pour& p : solution)
+        pour(p);
+      return;
+    }
+    pour(solution.front());
+    int e = solution.front().second, f = e == 4 ? 5 : 4;
+    while (shell->board()->moves() > 0) {
+      pour({e, f});
+      std::swap(e, f);
+    }
+  };
+  const Case cases[] = {
+      {"a re-check pending",
+       [this] {
+         startLevel(1);
+         const Pour first = shortestSolution(shell->current().tubes).front();
+         tap(first.first);
+         tap(first.second);
+         shell->onChanged();
+       }},
+      {"the win's bonus step pending", [&] { playToTheEnd(true); }},
+      {"the bonus's results pending",
+       [&] {
+         playToTheEnd(true);
+         advance(720);
+       }},
+      {"the star sounds pending",
+       [&] {
+         playToTheEnd(true);
+         while (!shell->cardOpen())
+           advance(16);
+       }},
+      {"the lose card pending", [&] { playToTheEnd(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();  // a fresh shell
+    c.reach();
+    ASSERT_GT(timers.pending(), 0u);
+    const std::size_t sounds = sound.played.size();
+    shell.reset();
+    EXPECT_EQ(timers.pending(), 0u);
+    clock.advance(5000);
+    timers.runDue();
+    EXPECT_EQ(sound.played.size(), sounds);
+  }
 }
 
 TEST_F(GameShellFlow, NextLevelAfterAReplayOpensTheCardOfTop) {

@@ -27,15 +27,18 @@ constexpr int kPlayLevelX = 485, kPlayLevelY = 758;  // "Play level 1" on the ma
 constexpr int kCardPlayX = 550, kCardPlayY = 489;    // "Play" on the level card
 
 // Turns on the meta layer's debug switch in the program's store before it starts, so the
-// daily gift does not open over the map by itself and take the first click.
-bool keepDailyGiftShut(const fs::path& db) {
+// daily gift does not open over the map by itself and take the first click, and turns the
+// season's falling particles off, so a still window shows the same picture from frame to frame.
+bool quietMetaLayer(const fs::path& db) {
   sqlite3* handle = nullptr;
   const bool ok =
       sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
           SQLITE_OK &&
       sqlite3_exec(handle,
                    "CREATE TABLE IF NOT EXISTS kv (k TEXT PRIMARY KEY NOT NULL, v TEXT NOT NULL);"
-                   "INSERT OR REPLACE INTO kv (k, v) VALUES ('brenvo.debug', '0');",
+                   "INSERT OR REPLACE INTO kv (k, v) VALUES ('brenvo.debug', '0');"
+                   "INSERT OR REPLACE INTO kv (k, v) VALUES ('brenvo.bm.pellora', "
+                   "'{\"v\":1,\"fx\":\"off\"}');",
                    nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(handle);
   return ok;
@@ -66,7 +69,7 @@ class PlayE2E : public ::testing::Test {
   void SetUp() override {
     data = fs::temp_directory_path() / ("pellora-play-e2e-" + std::to_string(::getpid()));
     fs::create_directories(data);
-    ASSERT_TRUE(keepDailyGiftShut(data / "pellora.db"));
+    ASSERT_TRUE(quietMetaLayer(data / "pellora.db"));
     ASSERT_TRUE(screen.ready()) << "Xvfb did not start";
     startGame();
   }

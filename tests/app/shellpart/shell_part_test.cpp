@@ -67,7 +67,7 @@ TEST(ShellPart, BackOnTheMapAfterALevelItDrawsOnlyForTheNodesPulse) {
   testing::click(game, 550, 489);  // "Play" on the level card
   ASSERT_EQ(game.boot().state().mode, Mode::play);
   const TubeLayout places =
-      placeTubes(6, false, {1100, 800, kTopBand, kBottomBand});     // Water's level 1
+      placeTubes(6, false, {1100, 800, kTopBand, kBottomBand});                 // Water's level 1
   testing::click(game, places.pos[0].x, places.pos[0].y - places.th / 2, 100);  // a tube
   testing::click(game, 1000, 400, 100);                                         // beside them
   testing::click(game, 40, 36);                                                 // the pause button

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "meta/json_number.h"
+
 namespace pellora::meta {
 namespace {
 
@@ -15,24 +17,6 @@ constexpr long long kMax = std::numeric_limits<long long>::max();
 constexpr long long kMin = std::numeric_limits<long long>::min();
 // Text that is not UTF-8 (put in by a caller) is written with replacement characters.
 constexpr auto kReplace = ordered_json::error_handler_t::replace;
-
-// A JSON number as a whole number: integers as they are (held at the range's ends), other
-// numbers rounded down. None for anything that is not a number.
-std::optional<long long> wholeNumber(const ordered_json& value) {
-  if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<long long>();
-  if (value.is_number_unsigned()) {
-    const auto n = value.get<unsigned long long>();
-    return n > static_cast<unsigned long long>(kMax) ? kMax : static_cast<long long>(n);
-  }
-  if (value.is_number_float()) {
-    const double d = std::floor(value.get<double>());
-    if (!std::isfinite(d)) return std::nullopt;
-    if (d >= 9.2e18) return kMax;
-    if (d <= -9.2e18) return kMin;
-    return static_cast<long long>(d);
-  }
-  return std::nullopt;
-}
 
 // A tier index: a whole number written as one (3 or 3.0); none otherwise.
 std::optional<long long> index(const ordered_json& value) {

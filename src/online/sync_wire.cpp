@@ -5,34 +5,19 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "meta/json_number.h"
+
 namespace pellora::online {
 
 namespace {
 
+using meta::wholeNumber;
 using nlohmann::ordered_json;
 
 constexpr auto kReplace = ordered_json::error_handler_t::replace;
 // The answer goes three deep; anything nested far deeper is left out while parsing, so a
 // hostile answer cannot make the reader recurse without end.
 constexpr int kDeepestNesting = 16;
-
-std::optional<long long> wholeNumber(const ordered_json& value) {
-  constexpr long long kMax = std::numeric_limits<long long>::max();
-  constexpr long long kMin = std::numeric_limits<long long>::min();
-  if (value.is_number_unsigned()) {
-    const auto n = value.get<unsigned long long>();
-    return n > static_cast<unsigned long long>(kMax) ? kMax : static_cast<long long>(n);
-  }
-  if (value.is_number_integer()) return value.get<long long>();
-  if (value.is_number_float()) {
-    const double d = std::floor(value.get<double>());
-    if (!std::isfinite(d)) return std::nullopt;
-    if (d >= 9.2e18) return kMax;
-    if (d <= -9.2e18) return kMin;
-    return static_cast<long long>(d);
-  }
-  return std::nullopt;
-}
 
 std::vector<long long> tierList(const ordered_json& object, const char* key) {
   std::vector<long long> out;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -210,6 +211,55 @@ TEST_F(WindowE2E, ASecondCopyOnTheSameDataFolderSaysSoAndLeaves) {
   ASSERT_TRUE(game->waitExit(10s));
   Child third({PELLORA_PROGRAM}, env, /*captureOutput=*/true);
   EXPECT_FALSE(third.waitExit(3s)) << "the folder is free again once the first copy has gone";
+}
+
+// On a desktop scaled by 2 the window has the same apparent size, twice the device pixels,
+// and the game draws at a pixel ratio of 2: the splash's logo, at most 340 logical pixels
+// wide, spans more device pixels than that.
+TEST(HighDpiDesktop, PellorasScaleOfTwoDoublesTheWindowAndItsDrawing) {
+  const fs::path data =
+      fs::temp_directory_path() / ("pellora-e2e-scale-" + std::to_string(::getpid()));
+  VirtualDisplay screen(2560, 1800);
+  ASSERT_TRUE(screen.ready()) << "Xvfb did not start";
+  auto env = baseEnvironment(data);
+  env["DISPLAY"] = screen.name();
+  env["PELLORA_SCALE"] = "2";
+  Child game({PELLORA_PROGRAM}, env);
+  std::optional<Window> window;
+  ASSERT_TRUE(
+      waitFor([&] { return (window = findWindow(screen.x(), "pellora")).has_value(); }, 30s));
+  const Geometry at = geometryOf(screen.x(), *window);
+  EXPECT_EQ(std::pair(at.width, at.height), std::pair(2200, 1600));
+  EXPECT_EQ(std::pair(at.x, at.y), std::pair((2560 - 2200) / 2, (1800 - 1600) / 2));
+
+  int left = at.width, right = -1;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const Capture shown = capture(screen.x(), *window);
+        if (shown.width != 2200) return false;
+        left = shown.width;
+        right = -1;
+        for (int y = 500; y < 1100; ++y) {
+          for (int x = 0; x < shown.width; ++x) {
+            const unsigned long v = shown.at(x, y);
+            if ((v >> 16 & 0xFF) > 0x60 && (v >> 8 & 0xFF) > 0x60 && (v & 0xFF) > 0x60) {
+              left = std::min(left, x);
+              right = std::max(right, x);
+            }
+          }
+        }
+        return right > left;
+      },
+      30s))
+      << "the splash never appeared";
+  EXPECT_GT(right - left, 400) << "the logo is drawn at twice its logical size";
+  EXPECT_NEAR((left + right) / 2.0, 1100, 12) << "and centred in the window";
+  EXPECT_EQ(capture(screen.x(), *window).at(2190, 1590), 0x131824u) << "the page colour";
+
+  requestClose(screen.x(), *window);
+  EXPECT_TRUE(game.waitExit(15s));
+  std::error_code ignored;
+  fs::remove_all(data, ignored);
 }
 
 TEST(NoDisplay, PrintsTheFatalMessageAndExitsWithStatusOne) {

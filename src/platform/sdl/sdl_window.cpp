@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/display/desktop_scale.h"
 #include "platform/sdl/key_names.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -44,6 +45,48 @@ void setSystemBackground([[maybe_unused]] SDL_Window* window, [[maybe_unused]] s
     XSetWindowBackground(info.info.x11.display, info.info.x11.window, rgb);
     XClearWindow(info.info.x11.display, info.info.x11.window);
   }
+#endif
+}
+
+#if !defined(_WIN32)
+// The desktop's scale as the X server and the environment tell it.
+class DesktopScaleSources final : public EnvironmentScaleSources {
+ public:
+  explicit DesktopScaleSources(SDL_Window* window) : window_(window) {}
+  [[nodiscard]] std::optional<std::string> xResources() const override {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      if (const char* text = XResourceManagerString(info.info.x11.display)) return text;
+    }
+#endif
+    return std::nullopt;
+  }
+
+ private:
+  [[maybe_unused]] SDL_Window* window_;
+};
+#endif
+
+// The scale the game applies itself: none where the window system already gives the window
+// more device pixels than logical ones (Wayland, a DPI-aware Windows program).
+double ownScale([[maybe_unused]] SDL_Window* window, const WindowSpec& windowSpec) {
+  if (windowSpec.scale > 0) return windowSpec.scale;
+#if defined(_WIN32)
+  return 1.0;
+#else
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  if (pw != w) return 1.0;
+  const DesktopScale desktop = desktopScale(DesktopScaleSources(window));
+  static bool told = false;
+  if (!desktop.problem.empty() && !told) {
+    told = true;
+    SDL_Log("pellora: %s", desktop.problem.c_str());
+  }
+  return desktop.scale;
 #endif
 }
 
@@ -87,8 +130,13 @@ SdlWindow::Opened SdlWindow::open(const WindowSpec& windowSpec) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return {nullptr, error};
   }
-  std::unique_ptr<SdlWindow> self(new SdlWindow(window, windowSpec));
-  SDL_SetWindowMinimumSize(window, windowSpec.minWidth, windowSpec.minHeight);
+  std::unique_ptr<SdlWindow> self(new SdlWindow(window, windowSpec, ownScale(window, windowSpec)));
+  if (self->scale_ != 1.0) {  // still hidden: resized and centred again before it shows
+    SDL_SetWindowSize(window, self->scaled(windowSpec.width), self->scaled(windowSpec.height));
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  SDL_SetWindowMinimumSize(window, self->scaled(windowSpec.minWidth),
+                           self->scaled(windowSpec.minHeight));
   setSystemBackground(window, windowSpec.background);
   self->setIcon(windowSpec.icon);
   SDL_ShowWindow(window);
@@ -110,24 +158,28 @@ void SdlWindow::fillBackground() {
   SDL_UpdateWindowSurface(window_);
 }
 
+int SdlWindow::scaled(int size) const {
+  return static_cast<int>(std::lround(size * scale_));
+}
+
 int SdlWindow::width() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return w;
+  return static_cast<int>(std::lround(logical(w)));
 }
 
 int SdlWindow::height() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return h;
+  return static_cast<int>(std::lround(logical(h)));
 }
 
 double SdlWindow::pixelRatio() const {
   int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
   SDL_GetWindowSizeInPixels(window_, &pw, &ph);
-  if (w <= 0 || pw <= 0) return 1.0;
-  return static_cast<double>(pw) / w;
+  if (w <= 0 || pw <= 0) return scale_;
+  return scale_ * pw / w;
 }
 
 FrameBuffer SdlWindow::frameBuffer() {
@@ -205,20 +257,17 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
     case SDL_MOUSEBUTTONDOWN:
       // Capture so that moves and the release outside the window still reach the game.
       if (buttonsHeld_++ == 0) SDL_CaptureMouse(SDL_TRUE);
-      out.emplace_back(PointerDown{static_cast<double>(event.button.x),
-                                   static_cast<double>(event.button.y),
+      out.emplace_back(PointerDown{logical(event.button.x), logical(event.button.y),
                                    buttonIndex(event.button.button)});
       break;
     case SDL_MOUSEBUTTONUP:
       buttonsHeld_ = std::max(0, buttonsHeld_ - 1);
       if (buttonsHeld_ == 0) SDL_CaptureMouse(SDL_FALSE);
-      out.emplace_back(PointerUp{static_cast<double>(event.button.x),
-                                 static_cast<double>(event.button.y),
+      out.emplace_back(PointerUp{logical(event.button.x), logical(event.button.y),
                                  buttonIndex(event.button.button)});
       break;
     case SDL_MOUSEMOTION:
-      out.emplace_back(PointerMove{static_cast<double>(event.motion.x),
-                                   static_cast<double>(event.motion.y),
+      out.emplace_back(PointerMove{logical(event.motion.x), logical(event.motion.y),
                                    (event.motion.state & SDL_BUTTON_LMASK) != 0});
       break;
     case SDL_MOUSEWHEEL: {
@@ -226,8 +275,7 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
       SDL_GetMouseState(&x, &y);
       // SDL counts towards the player as negative; the game scrolls content down for it.
       const double sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? 1.0 : -1.0;
-      out.emplace_back(Wheel{static_cast<double>(x), static_cast<double>(y),
-                             -sign * event.wheel.preciseX * 100.0,
+      out.emplace_back(Wheel{logical(x), logical(y), -sign * event.wheel.preciseX * 100.0,
                              sign * event.wheel.preciseY * 100.0});
       break;
     }
@@ -267,8 +315,9 @@ void SdlWindow::onWindowEvent(const SDL_Event& event, std::vector<InputEvent>& o
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       const int w = event.window.data1, h = event.window.data2;
       // The window manager may not honour the minimum; hold it here.
-      if (w < spec_.minWidth || h < spec_.minHeight) {
-        SDL_SetWindowSize(window_, std::max(w, spec_.minWidth), std::max(h, spec_.minHeight));
+      const int minWidth = scaled(spec_.minWidth), minHeight = scaled(spec_.minHeight);
+      if (w < minWidth || h < minHeight) {
+        SDL_SetWindowSize(window_, std::max(w, minWidth), std::max(h, minHeight));
       }
       out.emplace_back(Resized{width(), height()});
       break;

@@ -29,6 +29,9 @@ struct WindowSpec {
   std::uint32_t background = 0;     // 0xRRGGBB, shown before the first frame
   bool resizable = true;
   IconImage icon;  // set before the window shows; empty: none
+  // Device pixels per logical pixel where the window system does not scale by itself; 0:
+  // the desktop's (see platform/display/desktop_scale.h).
+  double scale = 0;
 };
 
 // 32-bit pixels, one byte each of blue, green, red, unused (little-endian XRGB).
@@ -54,7 +57,8 @@ class SdlWindow {
 
   [[nodiscard]] int width() const;  // inner size, logical pixels
   [[nodiscard]] int height() const;
-  // Device pixels per logical pixel as the system reports it; 1 when it reports none.
+  // Device pixels per logical pixel: the system's own, times the desktop's scale where the
+  // window system leaves scaling to the program (X11); 1 when neither says anything.
   [[nodiscard]] double pixelRatio() const;
 
   // The window's pixels for the next frame; empty when the window has none right now or
@@ -76,14 +80,17 @@ class SdlWindow {
   [[nodiscard]] SDL_Window* handle() const { return window_; }
 
  private:
-  SdlWindow(SDL_Window* window, const WindowSpec& windowSpec)
-      : window_(window), spec_(windowSpec) {}
+  SdlWindow(SDL_Window* window, const WindowSpec& windowSpec, double scale)
+      : window_(window), spec_(windowSpec), scale_(scale) {}
   void translate(const SDL_Event& event, std::vector<InputEvent>& out);
   void onWindowEvent(const SDL_Event& event, std::vector<InputEvent>& out);
   void fillBackground();
+  [[nodiscard]] int scaled(int size) const;
+  [[nodiscard]] double logical(double device) const { return device / scale_; }
 
   SDL_Window* window_;
   WindowSpec spec_;
+  double scale_ = 1.0;  // applied by the game itself: the window system's sizes are device pixels
   bool visible_ = true;
   int buttonsHeld_ = 0;
 };

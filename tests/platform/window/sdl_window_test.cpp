@@ -174,6 +174,68 @@ TEST_F(SdlWindowEvents, ASizeBelowTheMinimumIsPutBack) {
   EXPECT_TRUE(std::holds_alternative<Resized>(got.back()));
 }
 
+// Where the window system leaves scaling to the program (X11; here the offscreen driver),
+// the window takes logical size x scale in device pixels and reports the scale as its ratio,
+// while sizes, pointer positions and the minimum stay in logical pixels.
+TEST(SdlWindowScale, SizesAndRatioForEachScaleSetting) {
+  struct Case {
+    double specScale;        // 0: the desktop's, from the environment
+    const char* ownSetting;  // PELLORA_SCALE; null: unset
+    const char* gdkSetting;  // GDK_SCALE; null: unset
+    double ratio;
+    int pixels[2];
+  };
+  const Case cases[] = {
+      {0, nullptr, nullptr, 1.0, {1100, 800}},    {0, "2", nullptr, 2.0, {2200, 1600}},
+      {0, "1.5", "2", 1.5, {1650, 1200}},         {0, nullptr, "2", 2.0, {2200, 1600}},
+      {0, "nonsense", nullptr, 1.0, {1100, 800}}, {2, "1", nullptr, 2.0, {2200, 1600}},
+  };
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.specScale) + " " +
+                             (c.ownSetting ? c.ownSetting : "-") + " " +
+                             (c.gdkSetting ? c.gdkSetting : "-");
+    for (auto [name, value] :
+         {std::pair{"PELLORA_SCALE", c.ownSetting}, {"GDK_SCALE", c.gdkSetting}}) {
+      if (value) {
+        ::setenv(name, value, 1);
+      } else {
+        ::unsetenv(name);
+      }
+    }
+    WindowSpec spec = kSpec;
+    spec.scale = c.specScale;
+    SdlWindow::Opened opened = SdlWindow::open(spec);
+    ::unsetenv("PELLORA_SCALE");
+    ::unsetenv("GDK_SCALE");
+    ASSERT_NE(opened.window, nullptr) << opened.error;
+    SdlWindow& window = *opened.window;
+    window.waitEvents(0);
+    EXPECT_EQ(std::pair(window.width(), window.height()), std::pair(1100, 800)) << what;
+    EXPECT_DOUBLE_EQ(window.pixelRatio(), c.ratio) << what;
+    EXPECT_EQ(window.pixelSize(), (std::array{c.pixels[0], c.pixels[1]})) << what;
+    const FrameBuffer pixels = window.frameBuffer();
+    EXPECT_EQ(std::pair(pixels.width, pixels.height), std::pair(c.pixels[0], c.pixels[1])) << what;
+
+    // The pointer at device pixel (300, 150) is at logical (300, 150) / ratio.
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button = {
+        SDL_MOUSEBUTTONDOWN, SDL_GetTicks(), 0, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 300, 150};
+    SDL_PushEvent(&down);
+    const auto got = window.waitEvents(100);
+    ASSERT_EQ(got.size(), 1u) << what;
+    const auto& press = std::get<PointerDown>(got[0]);
+    EXPECT_DOUBLE_EQ(press.x, 300 / c.ratio) << what;
+    EXPECT_DOUBLE_EQ(press.y, 150 / c.ratio) << what;
+
+    // The minimum holds in logical pixels too.
+    SDL_SetWindowSize(window.handle(), 100, 100);
+    window.waitEvents(50);
+    EXPECT_EQ(std::pair(window.width(), window.height()), std::pair(360, 520)) << what;
+  }
+}
+
 TEST_F(SdlWindowEvents, TheClipboardTakesTextWhileTheWindowSystemRuns) {
   const std::string text = "pellora: level 7 in 12 moves \u2713";
   EXPECT_TRUE(writeClipboard(text));

@@ -8,7 +8,9 @@ find src server tools tests bench fuzz cmake \( -name '*.cpp' -o -name '*.h' \) 
   sort -z | xargs -0 clang-format --dry-run -Werror
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# One private PostgreSQL server for the whole run: the service's tests run against it as well
+# as against SQLite (scripts/pg.sh).
+scripts/pg.sh run ctest --test-dir build --output-on-failure -j"$(nproc)"
 # Every fuzz target briefly, from its seed corpus (scripts/fuzz.sh runs them longer).
 PELLORA_SKIP_SETUP=1 scripts/fuzz.sh 10
 # The standard-library parts built for Windows, their tests under wine and the comparison of

@@ -52,6 +52,8 @@ Command readCommandLine(const std::vector<std::string>& args) {
     const std::string& value = args[++i];
     if (name == "--data") {
       serve.data = value;
+    } else if (name == "--database") {
+      serve.database = value;
     } else if (!stats && name == "--listen") {
       listen = value;
     } else if (!stats && name == "--content") {
@@ -72,16 +74,20 @@ Command readCommandLine(const std::vector<std::string>& args) {
       return command;
     }
   }
-  if (serve.data.empty()) {
-    command.error = "--data is required";
+  if (serve.data.empty() == serve.database.empty()) {
+    command.error = "one of --data and --database is required";
     return command;
   }
   if (stats) {
-    command.stats = StatsCommand{serve.data};
+    command.stats = StatsCommand{serve.data, serve.database};
+    return command;
+  }
+  if (serve.fsync && !serve.database.empty()) {
+    command.error = "--fsync is for --data; PostgreSQL's own settings make its commits durable";
     return command;
   }
   if (listen.empty() || serve.content.empty() || serve.certFile.empty() || serve.keyFile.empty()) {
-    command.error = "--listen, --data, --content, --tls-cert and --tls-key are required";
+    command.error = "--listen, --content, --tls-cert and --tls-key are required";
     return command;
   }
   if (!readListenAddress(listen, serve.host, serve.port)) {

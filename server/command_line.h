@@ -1,7 +1,7 @@
 // The service's command line:
-//   pellora-service --listen HOST:PORT --data DIR --content DIR --tls-cert FILE --tls-key FILE
-//                   [--workers N] [--fsync] [--no-access-log]
-//   pellora-service stats --data DIR
+//   pellora-service --listen HOST:PORT (--data DIR | --database URL) --content DIR
+//                   --tls-cert FILE --tls-key FILE [--workers N] [--fsync] [--no-access-log]
+//   pellora-service stats (--data DIR | --database URL)
 #pragma once
 
 #include <optional>
@@ -13,7 +13,8 @@ namespace pellora::service {
 struct ServeCommand {
   std::string host;
   int port = 0;
-  std::string data;
+  std::string data;      // SQLite: the folder of service.db
+  std::string database;  // or PostgreSQL: a connection string (may hold a password)
   std::string content;
   std::string certFile;
   std::string keyFile;
@@ -24,6 +25,7 @@ struct ServeCommand {
 
 struct StatsCommand {
   std::string data;
+  std::string database;
 };
 
 struct Command {
@@ -39,8 +41,8 @@ struct Command {
 [[nodiscard]] bool readListenAddress(const std::string& text, std::string& host, int& port);
 
 inline constexpr const char* kUsage =
-    "usage: pellora-service --listen HOST:PORT --data DIR --content DIR --tls-cert FILE "
-    "--tls-key FILE [--workers N] [--fsync] [--no-access-log]\n"
-    "       pellora-service stats --data DIR\n";
+    "usage: pellora-service --listen HOST:PORT (--data DIR | --database URL) --content DIR "
+    "--tls-cert FILE --tls-key FILE [--workers N] [--fsync] [--no-access-log]\n"
+    "       pellora-service stats (--data DIR | --database URL)\n";
 
 }  // namespace pellora::service

@@ -1,5 +1,5 @@
 // pellora-service: the game's web service. Serves the seasons file, the release manifest and
-// files, cloud sync and the usage ping over HTTPS; keeps accounts in SQLite.
+// files, cloud sync and the usage ping over HTTPS; keeps accounts in SQLite or PostgreSQL.
 #include <signal.h>
 
 #include <atomic>
@@ -8,11 +8,16 @@
 #include <thread>
 
 #include "command_line.h"
+#include "postgres_account_store.h"
+#include "postgres_connection.h"
 #include "sqlite_account_store.h"
 #include "web_service.h"
 
 namespace pellora::service {
 namespace {
+
+// Connections one instance keeps to PostgreSQL at most; workers beyond it wait their turn.
+constexpr std::size_t kMaxDatabaseConnections = 16;
 
 int refuse(const std::string& why) {
   std::fprintf(stderr, "pellora-service: %s\n", why.c_str());
@@ -21,10 +26,19 @@ int refuse(const std::string& why) {
 
 int printStats(const StatsCommand& command) {
   std::string error;
-  auto store = SqliteAccountStore::openForReading(command.data, error);
+  std::unique_ptr<AccountStore> store;
+  if (command.database.empty()) {
+    store = SqliteAccountStore::openForReading(command.data, error);
+  } else {
+    store = PostgresAccountStore::openForReading(command.database, error);
+  }
   if (!store) return refuse(error);
   const auto stats = store->stats();
-  if (!stats) return refuse("cannot read the database in " + command.data);
+  if (!stats) {
+    return refuse("cannot read the " + (command.database.empty()
+                                            ? "database in " + command.data
+                                            : describeDatabase(command.database)));
+  }
   nlohmann::ordered_json out;
   out["keys"] = stats->keys;
   out["pings"] = nlohmann::ordered_json::array();
@@ -52,9 +66,20 @@ int serve(const ServeCommand& command) {
   std::string error;
   auto content = ContentFolder::open(command.content, error);
   if (!content) return refuse(error);
-  const auto durability = command.fsync ? Durability::powerLoss : Durability::processCrash;
-  auto store = SqliteAccountStore::open(command.data, durability, error);
+  std::unique_ptr<AccountStore> store;
+  if (command.database.empty()) {
+    const auto durability = command.fsync ? Durability::powerLoss : Durability::processCrash;
+    store = SqliteAccountStore::open(command.data, durability, error);
+  } else {
+    // Every commit is as durable as the server's own settings make it; --fsync is for SQLite.
+    store = PostgresAccountStore::open(command.database,
+                                       std::min(command.workers, kMaxDatabaseConnections), error);
+  }
   if (!store) return refuse(error);
+  if (!command.database.empty()) {
+    std::fprintf(stderr, "pellora-service: accounts in the %s\n",
+                 describeDatabase(command.database).c_str());
+  }
   WebServiceOptions options;
   options.host = command.host;
   options.port = command.port;

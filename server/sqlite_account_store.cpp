@@ -3,46 +3,14 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "sync_body.h"
+#include "account_row.h"
+#include "schema_migrations.h"
 
 namespace pellora::service {
 
 namespace {
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS players (
-  key_hash TEXT PRIMARY KEY NOT NULL,
-  created INTEGER NOT NULL
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS accounts (
-  key_hash TEXT NOT NULL,
-  game TEXT NOT NULL,
-  gems INTEGER NOT NULL,
-  inv TEXT NOT NULL,
-  seasons TEXT NOT NULL,
-  daily TEXT NOT NULL,
-  PRIMARY KEY (key_hash, game)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS devices (
-  key_hash TEXT NOT NULL,
-  game TEXT NOT NULL,
-  device TEXT NOT NULL,
-  seq INTEGER NOT NULL,
-  applied INTEGER NOT NULL,
-  PRIMARY KEY (key_hash, game, device)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS pings (
-  day TEXT NOT NULL,
-  game TEXT NOT NULL,
-  platform TEXT NOT NULL,
-  first INTEGER NOT NULL,
-  count INTEGER NOT NULL,
-  PRIMARY KEY (day, game, platform, first)
-) WITHOUT ROWID;
-)sql";
 
 // Other readers (the stats command) may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 5000;
@@ -116,21 +84,32 @@ std::int64_t unixSeconds() {
       .count();
 }
 
-std::vector<std::string> itemsFromText(const std::string& text) {
-  std::vector<std::string> items;
-  const auto json = nlohmann::json::parse(text, nullptr, false);
-  if (!json.is_array()) return items;
-  for (const auto& item : json) {
-    if (item.is_string() && looksLikeItemId(item.get<std::string>())) {
-      items.push_back(item.get<std::string>());
-    }
+// Brings the file's tables up to date in one transaction. A file from a newer service is left
+// alone: this one cannot know what its tables mean.
+bool migrate(sqlite3* db, std::string& error) {
+  if (!exec(db, "BEGIN IMMEDIATE")) return false;
+  const auto steps = sqliteMigrations();
+  int current = -1;
+  if (exec(db, kCreateVersionTable)) {
+    Statement version(db, "SELECT coalesce(max(version), 0) FROM schema_version");
+    Statement::Use use(version);
+    if (use.step() == SQLITE_ROW) current = static_cast<int>(use.columnInteger(0));
   }
-  return items;
-}
-
-nlohmann::json parsedOrNull(const std::string& text) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  return json.is_discarded() ? nlohmann::json() : json;
+  if (current > latestVersion(steps)) {
+    error = "the database is of a newer pellora-service (schema version " +
+            std::to_string(current) + ")";
+  }
+  bool ok = current >= 0 && error.empty();
+  Statement record(db, "INSERT INTO schema_version (version, applied) VALUES (?1, ?2)");
+  for (const Migration& step : ok ? pendingMigrations(steps, current) : steps.first(0)) {
+    Statement::Use use(record);
+    ok = exec(db, step.sql) &&
+         use.integer(1, step.version).integer(2, unixSeconds()).step() == SQLITE_DONE;
+    if (!ok) break;
+  }
+  if (ok && exec(db, "COMMIT")) return true;
+  (void)exec(db, "ROLLBACK");
+  return false;
 }
 
 }  // namespace
@@ -221,8 +200,10 @@ std::unique_ptr<SqliteAccountStore> SqliteAccountStore::open(const std::filesyst
     Statement::Use use(wal);
     walOn = use.step() == SQLITE_ROW && use.columnText(0) == "wal";
   }
-  if (!walOn || !exec(db, synchronous) || !exec(db, kSchema) || !store->prepare()) {
-    error = "cannot set up the database " + file.string() + ": " + lastError(db);
+  std::string why;
+  if (!walOn || !exec(db, synchronous) || !migrate(db, why) || !store->prepare()) {
+    error =
+        "cannot set up the database " + file.string() + ": " + (why.empty() ? lastError(db) : why);
     return nullptr;
   }
   return store;
@@ -292,10 +273,8 @@ bool SqliteAccountStore::runSync(const std::string& keyHash, const SyncCall& cal
     Statement::Use load(s.loadAccount);
     const int found = load.text(1, keyHash).text(2, call.game).step();
     if (found == SQLITE_ROW) {
-      account.gems = std::clamp<std::int64_t>(load.columnInteger(0), 0, kMaxGems);
-      account.inv = itemsFromText(load.columnText(1));
-      account.seasons = seasonsFromJson(parsedOrNull(load.columnText(2)));
-      account.daily = dailyFromJson(parsedOrNull(load.columnText(3)));
+      account = accountFromRow(
+          {load.columnInteger(0), load.columnText(1), load.columnText(2), load.columnText(3)});
     } else if (found != SQLITE_DONE) {
       return false;
     }
@@ -315,13 +294,14 @@ bool SqliteAccountStore::runSync(const std::string& keyHash, const SyncCall& cal
   const bool stale = seqStep(mark, call) == SeqStep::stale;
   applySync(account, mark, call);
   if (!stale) {
+    const AccountRow row = accountRow(account);
     Statement::Use save(s.saveAccount);
     save.text(1, keyHash)
         .text(2, call.game)
-        .integer(3, account.gems)
-        .text(4, nlohmann::json(account.inv).dump())
-        .text(5, seasonsJson(account.seasons).dump())
-        .text(6, dailyJson(account.daily).dump());
+        .integer(3, row.gems)
+        .text(4, row.inv)
+        .text(5, row.seasons)
+        .text(6, row.daily);
     if (save.step() != SQLITE_DONE) return false;
     Statement::Use remember(s.saveMark);
     remember.text(1, keyHash).text(2, call.game).text(3, call.device);

@@ -38,8 +38,10 @@ std::string seasonsFileText(const std::string& updated) {
   return file.dump(2);
 }
 
-ServiceFixture::ServiceFixture()
-    : certs(makeTestCertificates(folder.path())),
+ServiceFixture::ServiceFixture(StoreKind kind)
+    : store(kind),
+      database(kind == StoreKind::postgres ? std::make_unique<TestDatabase>() : nullptr),
+      certs(makeTestCertificates(folder.path())),
       data(folder / "data"),
       content(folder / "content") {
   writeFile(content / "seasons.json", seasonsFileText());
@@ -58,17 +60,29 @@ ServiceFixture::ServiceFixture()
 }
 
 std::vector<std::string> ServiceFixture::serveArgs(int port) const {
-  return {"--listen",   "127.0.0.1:" + std::to_string(port),
-          "--data",     data.string(),
-          "--content",  content.string(),
-          "--tls-cert", certs.certFile.string(),
-          "--tls-key",  certs.keyFile.string()};
+  std::vector<std::string> args = {"--listen", "127.0.0.1:" + std::to_string(port)};
+  for (auto& arg : storeArgs())
+    args.push_back(std::move(arg));
+  for (auto arg : {"--content", content.c_str(), "--tls-cert", certs.certFile.c_str(), "--tls-key",
+                   certs.keyFile.c_str()})
+    args.emplace_back(arg);
+  return args;
+}
+
+std::vector<std::string> ServiceFixture::storeArgs() const {
+  if (store == StoreKind::postgres) return {"--database", database->url()};
+  return {"--data", data.string()};
 }
 
 void ServiceFixture::start() {
+  service = startInstance();
+}
+
+std::unique_ptr<ServiceProcess> ServiceFixture::startInstance() const {
   std::string failure;
-  service = ServiceProcess::start(serveArgs(), failure);
-  if (!service) throw std::runtime_error("the service did not start: " + failure);
+  auto instance = ServiceProcess::start(serveArgs(), failure);
+  if (!instance) throw std::runtime_error("the service did not start: " + failure);
+  return instance;
 }
 
 std::unique_ptr<HttpsClient> ServiceFixture::client() const {

@@ -12,6 +12,7 @@
 
 #include "https_client.h"
 #include "service_process.h"
+#include "store_kind.h"
 #include "test_certificates.h"
 #include "test_folder.h"
 
@@ -25,14 +26,21 @@ inline constexpr const char* kSecret = "outside-the-content-folder";
 
 class ServiceFixture {
  public:
-  ServiceFixture();
+  // With PostgreSQL, a fresh database on the test server (which must be given).
+  explicit ServiceFixture(StoreKind store = StoreKind::sqlite);
 
   [[nodiscard]] std::vector<std::string> serveArgs(int port = 0) const;
+  // Where the accounts are: {"--data", DIR} or {"--database", URL}.
+  [[nodiscard]] std::vector<std::string> storeArgs() const;
   // Starts the service on a free port; throws with its output when it does not come up.
   void start();
+  // Starts one more instance over the same store, on a free port of its own.
+  [[nodiscard]] std::unique_ptr<ServiceProcess> startInstance() const;
   // A client of the running service, trusting the test authority.
   [[nodiscard]] std::unique_ptr<HttpsClient> client() const;
 
+  StoreKind store;
+  std::unique_ptr<TestDatabase> database;  // PostgreSQL only
   TestFolder folder;
   TestCertificates certs;
   std::filesystem::path data;

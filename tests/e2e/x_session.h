@@ -57,6 +57,7 @@ class VirtualDisplay {
   [[nodiscard]] bool ready() const { return display_ != nullptr; }
   [[nodiscard]] const std::string& name() const { return name_; }  // ":N"
   [[nodiscard]] Display* x() const { return display_; }
+  [[nodiscard]] pid_t serverPid() const { return server_ ? server_->pid() : -1; }
 
  private:
   std::unique_ptr<Child> server_;

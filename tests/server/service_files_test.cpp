@@ -6,19 +6,22 @@
 
 #include "support/bad_bodies.h"
 #include "support/service_fixture.h"
+#include "support/store_params.h"
 
 namespace pellora::service::testing {
 namespace {
 
 using Json = nlohmann::json;
 
-class ServiceFiles : public ::testing::Test {
+class ServiceFiles : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
-    fixture.start();
-    http = fixture.client();
+    PELLORA_SKIP_WITHOUT_STORE(GetParam());
+    fixture = std::make_unique<ServiceFixture>(GetParam());
+    fixture->start();
+    http = fixture->client();
   }
-  ServiceFixture fixture;
+  std::unique_ptr<ServiceFixture> fixture;
   std::unique_ptr<HttpsClient> http;
 };
 
@@ -31,28 +34,28 @@ std::string utcToday() {
   return text;
 }
 
-TEST_F(ServiceFiles, ServesTheSeasonsFileAndTheManifestUncached) {
+TEST_P(ServiceFiles, ServesTheSeasonsFileAndTheManifestUncached) {
   for (const char* path : {"/seasons.json", "/updates/pellora/windows.json"}) {
     const Reply reply = http->get(path);
     EXPECT_EQ(reply.status, 200) << path;
     EXPECT_EQ(reply.header("cache-control"), "no-store") << path;
     EXPECT_EQ(reply.header("content-type"), "application/json") << path;
-    EXPECT_EQ(reply.body, readFile(fixture.content / std::string(path).substr(1))) << path;
+    EXPECT_EQ(reply.body, readFile(fixture->content / std::string(path).substr(1))) << path;
   }
 }
 
-TEST_F(ServiceFiles, ServesReleaseFilesWithTheirLength) {
+TEST_P(ServiceFiles, ServesReleaseFilesWithTheirLength) {
   const Reply reply = http->get("/releases/pellora-0.3.3-setup.exe");
   EXPECT_EQ(reply.status, 200);
-  EXPECT_EQ(reply.header("content-length"), std::to_string(fixture.release.size()));
-  EXPECT_EQ(reply.body, fixture.release);
+  EXPECT_EQ(reply.header("content-length"), std::to_string(fixture->release.size()));
+  EXPECT_EQ(reply.body, fixture->release);
   const Reply head = http->head("/releases/pellora-0.3.3-setup.exe");
   EXPECT_EQ(head.status, 200);
-  EXPECT_EQ(head.header("content-length"), std::to_string(fixture.release.size()));
+  EXPECT_EQ(head.header("content-length"), std::to_string(fixture->release.size()));
   EXPECT_EQ(http->get("/releases/pellora-9.9.9-setup.exe").status, 404);
 }
 
-TEST_F(ServiceFiles, NothingOutsideTheContentFolderIsEverServed) {
+TEST_P(ServiceFiles, NothingOutsideTheContentFolderIsEverServed) {
   for (const char* path : {
            "/../secret.txt",
            "/%2e%2e/secret.txt",
@@ -78,16 +81,16 @@ TEST_F(ServiceFiles, NothingOutsideTheContentFolderIsEverServed) {
   }
 }
 
-TEST_F(ServiceFiles, AnEditedSeasonsFileIsServedOnlyWhenValid) {
-  writeFile(fixture.content / "seasons.json", R"({"v":"1","seasons":[]})");
+TEST_P(ServiceFiles, AnEditedSeasonsFileIsServedOnlyWhenValid) {
+  writeFile(fixture->content / "seasons.json", R"({"v":"1","seasons":[]})");
   EXPECT_EQ(Json::parse(http->get("/seasons.json").body)["updated"], "2026-11-28");
-  writeFile(fixture.content / "seasons.json", seasonsFileText("2026-12-10"));
+  writeFile(fixture->content / "seasons.json", seasonsFileText("2026-12-10"));
   EXPECT_EQ(Json::parse(http->get("/seasons.json").body)["updated"], "2026-12-10");
-  std::filesystem::remove(fixture.content / "seasons.json");
+  std::filesystem::remove(fixture->content / "seasons.json");
   EXPECT_EQ(Json::parse(http->get("/seasons.json").body)["updated"], "2026-12-10");
 }
 
-TEST_F(ServiceFiles, PingsAreCountedAndShownByStats) {
+TEST_P(ServiceFiles, PingsAreCountedAndShownByStats) {
   const std::string first = R"({"g":"pellora","p":"windows","n":1})";
   const std::string again = R"({"g":"pellora","p":"windows","n":0})";
   for (const auto* body : {&first, &again, &again}) {
@@ -105,7 +108,9 @@ TEST_F(ServiceFiles, PingsAreCountedAndShownByStats) {
   ASSERT_EQ(http->post("/api/sync", sync.body()).status, 200);
 
   // Read while the service runs, as an operator would.
-  const Finished stats = ServiceProcess::run({"stats", "--data", fixture.data.string()});
+  auto statsArgs = fixture->storeArgs();
+  statsArgs.insert(statsArgs.begin(), "stats");
+  const Finished stats = ServiceProcess::run(statsArgs);
   ASSERT_EQ(stats.status, 0) << stats.err;
   const Json shown = Json::parse(stats.out);
   EXPECT_EQ(shown["keys"], 1);
@@ -118,11 +123,13 @@ TEST_F(ServiceFiles, PingsAreCountedAndShownByStats) {
                                         R"("returning":2}])"));
 }
 
-TEST_F(ServiceFiles, AnswersOtherPathsAndMethodsWithErrors) {
+TEST_P(ServiceFiles, AnswersOtherPathsAndMethodsWithErrors) {
   EXPECT_EQ(http->post("/api/unknown", "{}").status, 404);
   EXPECT_EQ(http->get("/api/sync").status, 404);
   EXPECT_EQ(http->post("/seasons.json", "{}").status, 404);
 }
+
+PELLORA_INSTANTIATE_FOR_BOTH_STORES(ServiceFiles);
 
 }  // namespace
 }  // namespace pellora::service::testing

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/service_fixture.h"
+#include "support/store_params.h"
 
 namespace pellora::service::testing {
 namespace {
@@ -88,9 +89,12 @@ TEST(ServiceStartup, WrongCommandLinesPrintUsage) {
   EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
 }
 
-TEST(ServiceStartup, StopsCleanlyOnSigtermAndSigint) {
+class ServiceRestart : public ::testing::TestWithParam<StoreKind> {};
+
+TEST_P(ServiceRestart, StopsCleanlyOnSigtermAndSigint) {
+  PELLORA_SKIP_WITHOUT_STORE(GetParam());
   for (int signal : {SIGTERM, SIGINT}) {
-    ServiceFixture fixture;
+    ServiceFixture fixture(GetParam());
     fixture.start();
     auto http = fixture.client();
     SyncRequest sync;
@@ -107,6 +111,38 @@ TEST(ServiceStartup, StopsCleanlyOnSigtermAndSigint) {
     sync.delta = 0;
     EXPECT_NE(fixture.client()->post("/api/sync", sync.body()).body.find("\"gems\":11"),
               std::string::npos);
+  }
+}
+
+PELLORA_INSTANTIATE_FOR_BOTH_STORES(ServiceRestart);
+
+// A database it cannot reach is refused in one line that names the database and host but
+// never the password of the connection string.
+TEST(ServiceStartup, RefusesADatabaseItCannotReachWithoutShowingThePassword) {
+  ServiceFixture fixture;
+  const std::string password = "s3cret-in-the-url";
+  const std::string url =
+      "postgresql://pellora:" + password + "@127.0.0.1:1/accounts?connect_timeout=5";
+  const auto args = replaced(fixture.serveArgs(), "--data", url);
+  std::vector<std::string> withDatabase = args;
+  std::replace(withDatabase.begin(), withDatabase.end(), std::string("--data"),
+               std::string("--database"));
+  const Finished run = ServiceProcess::run(withDatabase);
+  expectRefusal(run, "cannot connect to the database accounts on 127.0.0.1");
+  EXPECT_EQ((run.out + run.err).find(password), std::string::npos) << run.err;
+  const Finished stats = ServiceProcess::run({"stats", "--database", url});
+  EXPECT_EQ(stats.status, 1);
+  EXPECT_EQ((stats.out + stats.err).find(password), std::string::npos) << stats.err;
+}
+
+TEST(ServiceStartup, TakesExactlyOneStore) {
+  ServiceFixture fixture;
+  auto both = fixture.serveArgs();
+  both.insert(both.end(), {"--database", "postgresql://127.0.0.1:1/accounts"});
+  for (const auto& args : {both, std::vector<std::string>{"stats"}}) {
+    const Finished run = ServiceProcess::run(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("one of --data and --database"), std::string::npos) << run.err;
   }
 }
 

@@ -5,17 +5,40 @@
 
 #include "support/bad_bodies.h"
 #include "support/service_fixture.h"
+#include "support/store_params.h"
 
 namespace pellora::service::testing {
 namespace {
 
 using Json = nlohmann::json;
 
-class ServiceSync : public ::testing::Test {
+// Everything the store holds, as text: the SQLite folder's files, or every row of every
+// table of the PostgreSQL database.
+std::vector<std::pair<std::string, std::string>> storedText(const ServiceFixture& fixture) {
+  std::vector<std::pair<std::string, std::string>> found;
+  if (fixture.store == StoreKind::sqlite) {
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.data))
+      found.emplace_back(entry.path().string(), readFile(entry.path()));
+    return found;
+  }
+  for (const char* table : {"players", "accounts", "devices", "pings", "schema_version"}) {
+    std::string text;
+    for (const auto& row :
+         runSql(fixture.database->url(), std::string("SELECT t::text FROM ") + table + " t"))
+      text += row[0] + "\n";
+    EXPECT_FALSE(text.empty() && std::string(table) != "pings") << table;
+    found.emplace_back(table, text);
+  }
+  return found;
+}
+
+class ServiceSync : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
-    fixture.start();
-    http = fixture.client();
+    PELLORA_SKIP_WITHOUT_STORE(GetParam());
+    fixture = std::make_unique<ServiceFixture>(GetParam());
+    fixture->start();
+    http = fixture->client();
   }
 
   // Sends the request; expects 200 and returns the answer.
@@ -36,12 +59,12 @@ class ServiceSync : public ::testing::Test {
     return r;
   }
 
-  ServiceFixture fixture;
+  std::unique_ptr<ServiceFixture> fixture;
   std::unique_ptr<HttpsClient> http;
   std::string key = testKey(1);
 };
 
-TEST_F(ServiceSync, UnknownTakeOverIs404AndCreatesNothing) {
+TEST_P(ServiceSync, UnknownTakeOverIs404AndCreatesNothing) {
   SyncRequest takeOver = request(1, 40);
   takeOver.join = true;
   for (int i = 0; i < 2; ++i) {
@@ -49,12 +72,14 @@ TEST_F(ServiceSync, UnknownTakeOverIs404AndCreatesNothing) {
     EXPECT_EQ(reply.status, 404);
     EXPECT_TRUE(Json::parse(reply.body, nullptr, false).contains("error")) << reply.body;
   }
-  const Finished stats = ServiceProcess::run({"stats", "--data", fixture.data.string()});
+  auto statsArgs = fixture->storeArgs();
+  statsArgs.insert(statsArgs.begin(), "stats");
+  const Finished stats = ServiceProcess::run(statsArgs);
   ASSERT_EQ(stats.status, 0) << stats.err;
   EXPECT_EQ(Json::parse(stats.out)["keys"], 0);
 }
 
-TEST_F(ServiceSync, FirstSyncCreatesTheAccountThatATakeOverThenFinds) {
+TEST_P(ServiceSync, FirstSyncCreatesTheAccountThatATakeOverThenFinds) {
   const Json first = sync(request(1, 25));
   EXPECT_EQ(first["gems"], 25);
   EXPECT_EQ(first["inv"], Json::array());
@@ -68,7 +93,7 @@ TEST_F(ServiceSync, FirstSyncCreatesTheAccountThatATakeOverThenFinds) {
 }
 
 // The client's arithmetic, seen from the service: what each answer's `gems` must be.
-TEST_F(ServiceSync, WalletFollowsTheGamesDeltas) {
+TEST_P(ServiceSync, WalletFollowsTheGamesDeltas) {
   EXPECT_EQ(sync(request(1, 25))["gems"], 25);  // first sync of 25 gained gems
   EXPECT_EQ(sync(request(2, 6))["gems"], 31);   // gained 10, spent 4
   EXPECT_EQ(sync(request(3, -28))["gems"], 3);
@@ -76,7 +101,7 @@ TEST_F(ServiceSync, WalletFollowsTheGamesDeltas) {
   EXPECT_EQ(sync(request(5, 4))["gems"], 4);
 }
 
-TEST_F(ServiceSync, ALostAnswerNeverCountsGemsTwice) {
+TEST_P(ServiceSync, ALostAnswerNeverCountsGemsTwice) {
   EXPECT_EQ(sync(request(1, 25))["gems"], 25);
   EXPECT_EQ(sync(request(2, 6))["gems"], 31);  // this answer is "lost": the game keeps seq 1
   // The game gained 2 more meanwhile and sends seq 2 again with its whole pending 8.
@@ -85,7 +110,7 @@ TEST_F(ServiceSync, ALostAnswerNeverCountsGemsTwice) {
   EXPECT_EQ(sync(request(3, 1))["gems"], 34);
 }
 
-TEST_F(ServiceSync, AnOlderSeqChangesNothingAndGetsTheTotals) {
+TEST_P(ServiceSync, AnOlderSeqChangesNothingAndGetsTheTotals) {
   EXPECT_EQ(sync(request(1, 25))["gems"], 25);
   EXPECT_EQ(sync(request(2, 5))["gems"], 30);
   SyncRequest old = request(1, 500);
@@ -97,7 +122,7 @@ TEST_F(ServiceSync, AnOlderSeqChangesNothingAndGetsTheTotals) {
   EXPECT_EQ(answer["seasons"], Json::object());
 }
 
-TEST_F(ServiceSync, MergesItemsSeasonsAndDailyAcrossDevices) {
+TEST_P(ServiceSync, MergesItemsSeasonsAndDailyAcrossDevices) {
   SyncRequest phone = request(1, 0);
   phone.inv = {"winter-board", "fx-winter"};
   phone.seasons = {{"winter-2026", {{"pts", 40}, {"free", {0, 2}}, {"prem", {1}}}}};
@@ -122,14 +147,14 @@ TEST_F(ServiceSync, MergesItemsSeasonsAndDailyAcrossDevices) {
   EXPECT_EQ(sync(laptop)["daily"], Json::parse(R"({"last":"2026-12-03","step":3,"total":10})"));
 }
 
-TEST_F(ServiceSync, BothKeyFormsAreAccounts) {
+TEST_P(ServiceSync, BothKeyFormsAreAccounts) {
   SyncRequest older = request(1, 12);
   older.player = "bp_abcdefghijklmnopqrstuvwx";
   EXPECT_EQ(sync(older)["gems"], 12);
   EXPECT_EQ(sync(request(1, 3))["gems"], 3);  // another key, another wallet
 }
 
-TEST_F(ServiceSync, RefusesEveryBadBodyWith400AndAShortJsonError) {
+TEST_P(ServiceSync, RefusesEveryBadBodyWith400AndAShortJsonError) {
   for (const auto& bad : badSyncBodies(key)) {
     const Reply reply = http->post("/api/sync", bad.body);
     EXPECT_EQ(reply.status, 400) << bad.what;
@@ -143,37 +168,38 @@ TEST_F(ServiceSync, RefusesEveryBadBodyWith400AndAShortJsonError) {
   EXPECT_EQ(http->post("/api/sync", takeOver.body()).status, 404);
 }
 
-TEST_F(ServiceSync, RefusesBodiesOver64KiB) {
+TEST_P(ServiceSync, RefusesBodiesOver64KiB) {
   SyncRequest big = request(1, 5);
   for (int i = 0; i < 7000; ++i)
     big.inv.push_back("item-" + std::to_string(i));
   ASSERT_GT(big.body().size(), 64u * 1024);
   const Reply sized = http->post("/api/sync", big.body());
   EXPECT_EQ(sized.status, 413);
-  auto chunkedClient = fixture.client();
+  auto chunkedClient = fixture->client();
   const Reply chunked = chunkedClient->postChunked("/api/sync", big.body());
   EXPECT_EQ(chunked.status, 413);
   // A body just under the limit is read (and refused only for what it says).
-  EXPECT_EQ(fixture.client()->postChunked("/api/sync", request(1, 5).body()).status, 200);
+  EXPECT_EQ(fixture->client()->postChunked("/api/sync", request(1, 5).body()).status, 200);
 }
 
-TEST_F(ServiceSync, KeysAppearNeitherInTheDatabaseNorInTheLog) {
+TEST_P(ServiceSync, KeysAppearNeitherInTheDatabaseNorInTheLog) {
   sync(request(1, 25));
   SyncRequest older = request(1, 5);
   older.player = "bp_abcdefghijklmnopqrstuvwx";
   sync(older);
-  fixture.service->terminate();
-  for (const auto& entry : std::filesystem::directory_iterator(fixture.data)) {
-    const std::string bytes = readFile(entry.path());
-    EXPECT_EQ(bytes.find(key), std::string::npos) << entry.path();
-    EXPECT_EQ(bytes.find(key.substr(3)), std::string::npos) << entry.path();
-    EXPECT_EQ(bytes.find("abcdefghijklmnopqrstuvwx"), std::string::npos) << entry.path();
+  fixture->service->terminate();
+  for (const auto& [where, bytes] : storedText(*fixture)) {
+    EXPECT_EQ(bytes.find(key), std::string::npos) << where;
+    EXPECT_EQ(bytes.find(key.substr(3)), std::string::npos) << where;
+    EXPECT_EQ(bytes.find("abcdefghijklmnopqrstuvwx"), std::string::npos) << where;
   }
-  const std::string log = fixture.service->out() + fixture.service->err();
+  const std::string log = fixture->service->out() + fixture->service->err();
   EXPECT_NE(log.find("POST /api/sync 200"), std::string::npos) << log;
   EXPECT_EQ(log.find(key.substr(3)), std::string::npos);
   EXPECT_EQ(log.find("127.0.0.1 "), std::string::npos) << "no addresses in the log";
 }
+
+PELLORA_INSTANTIATE_FOR_BOTH_STORES(ServiceSync);
 
 }  // namespace
 }  // namespace pellora::service::testing

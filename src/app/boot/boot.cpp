@@ -39,6 +39,7 @@ struct Boot::Run {
   bool resizeAttached = false;
   bool inputAttached = false;
   bool animating = false;  // the map or the board asked for the next frame
+  bool paintOwed = false;  // the surface's picture changed while a layer covered the window
   // Whether anything still wanted frames once the last one was shown; when nothing did, the
   // loop slept and the next frame starts its animations from rest.
   bool wantedMore = true;
@@ -225,9 +226,16 @@ void Boot::frame() {
   }
   run.layers.tick(dt);
   std::optional<std::vector<gfx::Rect>> told = run.layers.takeDamage();
-  // ...then the surface is painted, when its picture changed (the layers paint in compose).
-  if (surface.changed) paint();
-  const bool whole = asked || surface.moving || run.animating || surface.changed;
+  // ...then the surface is painted, when its picture changed (the layers paint in compose);
+  // while a layer (the splash) covers the window, the painting waits until it no longer does,
+  // so the first frame costs the splash alone.
+  run.paintOwed = run.paintOwed || surface.changed;
+  const bool painted = run.paintOwed && !run.layers.covered();
+  if (painted) {
+    paint();
+    run.paintOwed = false;
+  }
+  const bool whole = asked || surface.moving || run.animating || surface.changed || painted;
   run.damage = whole ? std::nullopt : std::move(told);
   run.animating = surface.moving;
   ++run.framesDrawn;
@@ -273,7 +281,7 @@ void Boot::compose(gfx::Canvas& target) {
   if (!run_) return;
   Run& run = *run_;
   target.resetTransform();
-  run.surface.paintOnto(target);
+  if (!run.layers.covered()) run.surface.paintOnto(target);
   if (run.state.width <= 0 || run.state.height <= 0) return;
   target.scale(target.pixelWidth() / run.state.width, target.pixelHeight() / run.state.height);
   run.layers.draw(target, {run.state.width, run.state.height});

@@ -42,6 +42,9 @@ class Layer {
   virtual void draw(gfx::Canvas& canvas, gfx::Size window) = 0;
   // Whether the layer wants another frame: it is animating or its picture changed.
   [[nodiscard]] virtual bool wantsFrame() const = 0;
+  // Whether the layer, as it stands, hides the whole window under opaque pixels: what lies
+  // beneath it then need not be drawn at all.
+  [[nodiscard]] virtual bool coversWindow() const { return false; }
   // The boxes (logical pixels) its picture changed in since it was last asked; none when it
   // cannot tell, and then any frame it wants repaints the whole window.
   [[nodiscard]] virtual std::optional<std::vector<gfx::Rect>> takeDamage() { return std::nullopt; }

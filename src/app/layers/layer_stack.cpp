@@ -86,10 +86,19 @@ void LayerStack::tick(double dt) {
 }
 
 void LayerStack::draw(gfx::Canvas& canvas, gfx::Size window) {
-  for (Layer* layer : visibleInOrder()) {
+  const std::vector<Layer*> shown = visibleInOrder();
+  auto from = std::find_if(shown.rbegin(), shown.rend(),
+                           [](const Layer* layer) { return layer->coversWindow(); });
+  for (auto it = from == shown.rend() ? shown.begin() : std::prev(from.base()); it != shown.end();
+       ++it) {
     gfx::CanvasSave saved(canvas);
-    layer->draw(canvas, window);
+    (*it)->draw(canvas, window);
   }
+}
+
+bool LayerStack::covered() const {
+  return std::any_of(layers_.begin(), layers_.end(),
+                     [](const Layer* layer) { return layer->visible() && layer->coversWindow(); });
 }
 
 std::optional<std::vector<gfx::Rect>> LayerStack::takeDamage() {

@@ -29,7 +29,10 @@ class LayerStack {
   // The window's new inner size, handed to every layer (and to those added later).
   void resize(gfx::Size window);
   void tick(double dt);
+  // Draws the visible layers from the topmost that covers the window (or the bottom) up.
   void draw(gfx::Canvas& canvas, gfx::Size window);
+  // Whether a visible layer covers the whole window: the drawing surface is hidden.
+  [[nodiscard]] bool covered() const;
   [[nodiscard]] bool wantsFrame() const;
   // What the layers changed since they were last asked: the boxes of those that tell, or
   // none (the whole window) when a visible layer that cannot tell wants a frame or a layer

@@ -50,6 +50,8 @@ class SplashLayer final : public Layer {
   void tick(double) override { shown_ = opacity(); }
   void draw(gfx::Canvas& canvas, gfx::Size window) override;
   [[nodiscard]] bool wantsFrame() const override { return fading() && visible(); }
+  // Until it starts fading it is drawn fully opaque over the page background.
+  [[nodiscard]] bool coversWindow() const override { return !gone_ && !fading(); }
 
  private:
   const Clock& clock_;

@@ -32,6 +32,7 @@ class FakeLayer final : public Layer {
   bool shown = true;
   bool takes = true;
   bool animating = false;
+  bool covers = false;  // hides the whole window
   int order_;
   Log* frameLog = nullptr;  // when set: every tick and draw, in order
 
@@ -51,6 +52,7 @@ class FakeLayer final : public Layer {
     if (frameLog != nullptr) frameLog->push_back("draw " + name_);
   }
   [[nodiscard]] bool wantsFrame() const override { return animating; }
+  [[nodiscard]] bool coversWindow() const override { return covers; }
 
  private:
   Log& log_;

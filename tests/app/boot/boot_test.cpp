@@ -26,9 +26,9 @@ TEST(Boot, StartsEveryPartInItsOrder) {
       "sound.make",         "hub.make",    "shell.make sort", "loadSaveRecord",
       "switches 01",        "attachInput", "hub.start",       "resize 1100x800",
       "centreMap 1100x800", "buildMapHud", "ping pellora",
-      "draw hud",  // the first frame goes out once the boot is done
   };
-  EXPECT_EQ(fake.log, expected);
+  EXPECT_EQ(fake.log, expected) << "the first frame shows the splash alone, not the HUD beneath";
+  EXPECT_EQ(fake.game->framesRun(), 1) << "the first frame goes out once the boot is done";
   EXPECT_EQ(fake.boot().state().mode, Mode::map);
   EXPECT_EQ(fake.shell->mapSteps.size(), 1u) << "the first frame is drawn at once";
 }

@@ -241,6 +241,25 @@ TEST(FrameLoop, TheSurfaceIsPaintedOnlyWhenItsPictureChanged) {
   EXPECT_EQ(fake.shell->mapPaints, paints + 1);
 }
 
+// The opaque splash hides the map: until it starts fading, frames advance the map but paint
+// nothing beneath the splash; the first frame it no longer covers paints what is owed.
+TEST(FrameLoop, NothingIsPaintedBeneathTheSplashWhileItCovers) {
+  FakeGame fake;
+  fake.start();  // the first frame ran
+  EXPECT_TRUE(fake.boot().splash().coversWindow());
+  EXPECT_EQ(fake.shell->mapSteps.size(), 1u) << "the map still advances";
+  EXPECT_EQ(fake.shell->mapPaints, 0);
+  fake.shell->mapChanged = false;  // the map has nothing new to paint after that
+  fake.boot().context().control.requestFrame();
+  fake.game->advance(500);
+  EXPECT_EQ(fake.shell->mapPaints, 0);
+  fake.game->advance(700);  // 1200 ms: the splash starts fading
+  EXPECT_FALSE(fake.boot().splash().coversWindow());
+  EXPECT_EQ(fake.shell->mapPaints, 1) << "the paint owed since the first frame";
+  fake.game->advance(600);
+  EXPECT_EQ(fake.shell->mapPaints, 1) << "and nothing changed since";
+}
+
 // A headless render paints the map or the board as it stands: no frame, no step of time.
 TEST(FrameLoop, ARenderPaintsWithoutMovingTime) {
   FakeGame fake;

@@ -131,6 +131,34 @@ TEST_F(LayerStackTest, DamageIsTheToldBoxesUnlessALayerThatCannotTellChanged) {
   }
 }
 
+// A visible layer that covers the window hides what lies beneath: only it and the layers
+// above it are drawn. A hidden one hides nothing.
+TEST_F(LayerStackTest, DrawsFromTheTopmostVisibleLayerThatCoversTheWindow) {
+  cards.shown = true;
+  struct Case {
+    bool hudCovers, cardsCovers, cardsShown;
+    Log drawn;
+    bool covered;
+  };
+  const Case cases[] = {
+      {false, false, true, {"draw hud", "draw cards", "draw panel", "draw toasts"}, false},
+      {true, false, true, {"draw hud", "draw cards", "draw panel", "draw toasts"}, true},
+      {false, true, true, {"draw cards", "draw panel", "draw toasts"}, true},
+      {true, true, true, {"draw cards", "draw panel", "draw toasts"}, true},
+      {false, true, false, {"draw hud", "draw panel", "draw toasts"}, false},
+  };
+  gfx::Canvas canvas = gfx::Canvas::image(10, 10);
+  for (const Case& c : cases) {
+    hud.covers = c.hudCovers;
+    cards.covers = c.cardsCovers;
+    cards.shown = c.cardsShown;
+    log.clear();
+    stack.draw(canvas, {10, 10});
+    EXPECT_EQ(log, c.drawn) << c.hudCovers << c.cardsCovers << c.cardsShown;
+    EXPECT_EQ(stack.covered(), c.covered) << c.hudCovers << c.cardsCovers << c.cardsShown;
+  }
+}
+
 TEST_F(LayerStackTest, WantsAFrameWhileAnyLayerAnimates) {
   EXPECT_FALSE(stack.wantsFrame());
   toasts.animating = true;

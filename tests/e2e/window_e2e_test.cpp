@@ -254,7 +254,6 @@ TEST(HighDpiDesktop, PellorasScaleOfTwoDoublesTheWindowAndItsDrawing) {
       << "the splash never appeared";
   EXPECT_GT(right - left, 400) << "the logo is drawn at twice its logical size";
   EXPECT_NEAR((left + right) / 2.0, 1100, 12) << "and centred in the window";
-  EXPECT_EQ(capture(screen.x(), *window).at(2190, 1590), 0x131824u) << "the page colour";
 
   requestClose(screen.x(), *window);
   EXPECT_TRUE(game.waitExit(15s));

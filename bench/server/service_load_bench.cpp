@@ -1,8 +1,11 @@
 // Syncs per second and latency of the real service: N game clients on keep-alive TLS
 // connections to loopback, each syncing its own key as fast as answers come. Bounded: each
-// run lasts about its minimum time, then the service is stopped.
+// run lasts about its minimum time, then the service is stopped. It runs on SQLite, and when
+// PELLORA_TEST_POSTGRES_URL names a server also on PostgreSQL with one and with two instances
+// (clients spread over both):
 //
 //   build/bench/server/pellora-bench-service
+//   PELLORA_PG_DURABLE=1 scripts/pg.sh run build/bench/server/pellora-bench-service
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,15 +23,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The service under load, started by main before the runs and stopped after them.
+// The service under load, started by main before the runs and stopped after them, and the
+// other instances over the same store.
 ServiceFixture* running = nullptr;
+std::vector<ServiceProcess*> instances;
 
 std::mutex latencyMutex;
 std::vector<double> latencies;  // milliseconds, every sync of the current run
 
-// CPU time the service process has used so far, in microseconds (Linux /proc).
-double serviceCpuMicros() {
-  std::ifstream stat("/proc/" + std::to_string(running->service->pid()) + "/stat");
+// CPU time a service process has used so far, in microseconds (Linux /proc).
+double processCpuMicros(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text;
   std::getline(stat, text);
   std::istringstream fields(text.substr(text.rfind(')') + 2));
@@ -38,6 +43,14 @@ double serviceCpuMicros() {
     if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
   }
   return ticks * 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Of every instance (not the database server's).
+double serviceCpuMicros() {
+  double total = 0;
+  for (const ServiceProcess* instance : instances)
+    total += processCpuMicros(instance->pid());
+  return total;
 }
 
 double cpuAtStart = 0;
@@ -56,7 +69,9 @@ void syncs(benchmark::State& state) {
     latencies.clear();
     cpuAtStart = serviceCpuMicros();
   }
-  HttpsClient http(fixture.certs.caFile, fixture.service->port());
+  const ServiceProcess& instance =
+      *instances[static_cast<std::size_t>(state.thread_index()) % instances.size()];
+  HttpsClient http(fixture.certs.caFile, instance.port());
   SyncRequest request;
   request.player = testKey(1000 + state.thread_index());
   request.device = "bench" + std::to_string(1000000 + state.thread_index());
@@ -90,20 +105,47 @@ void syncs(benchmark::State& state) {
   }
 }
 
-BENCHMARK(syncs)->Arg(1)->Threads(1)->MinTime(1.0)->UseRealTime();
-BENCHMARK(syncs)->Arg(4)->Threads(4)->MinTime(1.5)->UseRealTime();
-BENCHMARK(syncs)->Arg(16)->Threads(16)->MinTime(2.0)->UseRealTime();
+// One set of runs: the store, and how many instances share it.
+void runOn(StoreKind store, int instanceCount, const std::string& label,
+           benchmark::BenchmarkReporter& reporter) {
+  ServiceFixture fixture(store);
+  fixture.start();
+  std::vector<std::unique_ptr<ServiceProcess>> more;
+  running = &fixture;
+  instances = {fixture.service.get()};
+  for (int i = 1; i < instanceCount; ++i) {
+    more.push_back(fixture.startInstance());
+    instances.push_back(more.back().get());
+  }
+  for (int clients : {1, 4, 16}) {
+    benchmark::RegisterBenchmark(("syncs/" + label).c_str(), syncs)
+        ->Arg(clients)
+        ->Threads(clients)
+        ->MinTime(clients == 1   ? 1.0
+                  : clients == 4 ? 1.5
+                                 : 2.0)
+        ->UseRealTime();
+  }
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::ClearRegisteredBenchmarks();
+  for (auto& instance : more)
+    instance->terminate();
+  fixture.service->terminate();
+}
 
 }  // namespace
 }  // namespace pellora::service::testing
 
 int main(int argc, char** argv) {
+  using namespace pellora::service::testing;
   benchmark::Initialize(&argc, argv);
-  pellora::service::testing::ServiceFixture fixture;
-  fixture.start();
-  pellora::service::testing::running = &fixture;
-  benchmark::RunSpecifiedBenchmarks();
+  // One reporter for every set (the library's own cannot be used for a second set).
+  benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+  runOn(StoreKind::sqlite, 1, "sqlite", reporter);
+  if (!testPostgresUrl().empty()) {
+    runOn(StoreKind::postgres, 1, "postgresql/1-instance", reporter);
+    runOn(StoreKind::postgres, 2, "postgresql/2-instances", reporter);
+  }
   benchmark::Shutdown();
-  fixture.service->terminate();
   return 0;
 }

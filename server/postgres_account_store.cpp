@@ -1,6 +1,7 @@
 #include "postgres_account_store.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "account_row.h"
@@ -38,17 +39,16 @@ constexpr Prepared kStatements[] = {
      "INSERT INTO accounts (key_hash, game, gems, inv, seasons, daily) "
      "VALUES ($1, $2, 0, '[]', '{}', '{}') ON CONFLICT (key_hash, game) DO NOTHING",
      2},
-    {"save_account",
-     "UPDATE accounts SET gems = $3, inv = $4, seasons = $5, daily = $6 "
-     "WHERE key_hash = $1 AND game = $2",
-     6},
     {"load_mark",
      "SELECT seq, applied FROM devices WHERE key_hash = $1 AND game = $2 AND device = $3", 3},
-    {"save_mark",
-     "INSERT INTO devices (key_hash, game, device, seq, applied) VALUES ($1, $2, $3, $4, $5) "
+    // The account and the device's mark in one statement.
+    {"save_sync",
+     "WITH saved AS (UPDATE accounts SET gems = $3, inv = $4, seasons = $5, daily = $6 "
+     "WHERE key_hash = $1 AND game = $2) "
+     "INSERT INTO devices (key_hash, game, device, seq, applied) VALUES ($1, $2, $7, $8, $9) "
      "ON CONFLICT (key_hash, game, device) DO UPDATE SET seq = excluded.seq, "
      "applied = excluded.applied",
-     5},
+     9},
     {"count_ping",
      "INSERT INTO pings (day, game, platform, first, count) VALUES ($1, $2, $3, $4, 1) "
      "ON CONFLICT (day, game, platform, first) DO UPDATE SET count = pings.count + 1",
@@ -94,9 +94,10 @@ bool migrate(PgConnection& db, std::string& error) {
   return false;
 }
 
-PgOutcome runSync(PgConnection& db, const std::string& keyHash, const SyncCall& call,
-                  SyncResult& result) {
-  if (!db.run("BEGIN").ok()) return db.healthy() ? PgOutcome::failed : PgOutcome::again;
+// Makes the key (or, for a take-over, finds it) and the account's row, then locks the row into
+// `row`. None when the sync goes on; otherwise how it ended.
+std::optional<PgOutcome> makeAccount(PgConnection& db, const std::string& keyHash,
+                                     const SyncCall& call, PgResult& row, SyncResult& result) {
   if (call.join) {
     const PgResult known = db.runPrepared("find_player", {keyHash});
     if (!known.ok()) return abandon(db, known);
@@ -109,19 +110,27 @@ PgOutcome runSync(PgConnection& db, const std::string& keyHash, const SyncCall& 
     const PgResult added = db.runPrepared("add_player", {keyHash, unixSeconds()});
     if (!added.ok()) return abandon(db, added);
   }
-
-  // From here on the account's row is locked: every other sync of this key and game, from
-  // any instance, waits for this one's commit.
-  PgResult row = db.runPrepared("lock_account", {keyHash, call.game});
-  if (row.ok() && row.rows() == 0) {
-    const PgResult made = db.runPrepared("make_account", {keyHash, call.game});
-    if (!made.ok()) return abandon(db, made);
-    row = db.runPrepared("lock_account", {keyHash, call.game});
-  }
+  const PgResult made = db.runPrepared("make_account", {keyHash, call.game});
+  if (!made.ok()) return abandon(db, made);
+  row = db.runPrepared("lock_account", {keyHash, call.game});
   if (!row.ok() || row.rows() != 1) return abandon(db, row);
+  return std::nullopt;
+}
+
+PgOutcome runSync(PgConnection& db, const std::string& keyHash, const SyncCall& call,
+                  SyncResult& result) {
+  if (!db.run("BEGIN").ok()) return db.healthy() ? PgOutcome::failed : PgOutcome::again;
+  // From here on the account's row is locked: every other sync of this key and game, from
+  // any instance, waits for this one's commit. An account's row exists only beside its key's.
+  PgResult row = db.runPrepared("lock_account", {keyHash, call.game});
+  if (!row.ok()) return abandon(db, row);
+  if (row.rows() == 0) {
+    if (const auto ended = makeAccount(db, keyHash, call, row, result)) return *ended;
+  }
   Account account =
       accountFromRow({row.integer(0, 0), row.text(0, 1), row.text(0, 2), row.text(0, 3)});
 
+  // Read after the lock: the mark the last sync of this account committed.
   const PgResult seen = db.runPrepared("load_mark", {keyHash, call.game, call.device});
   if (!seen.ok()) return abandon(db, seen);
   DeviceMark mark;
@@ -131,14 +140,11 @@ PgOutcome runSync(PgConnection& db, const std::string& keyHash, const SyncCall& 
   applySync(account, mark, call);
   if (!stale) {
     const AccountRow saved = accountRow(account);
-    const PgResult save = db.runPrepared(
-        "save_account",
-        {keyHash, call.game, std::to_string(saved.gems), saved.inv, saved.seasons, saved.daily});
+    const PgResult save =
+        db.runPrepared("save_sync", {keyHash, call.game, std::to_string(saved.gems), saved.inv,
+                                     saved.seasons, saved.daily, call.device,
+                                     std::to_string(mark.seq), std::to_string(mark.applied)});
     if (!save.ok()) return abandon(db, save);
-    const PgResult remember = db.runPrepared(
-        "save_mark",
-        {keyHash, call.game, call.device, std::to_string(mark.seq), std::to_string(mark.applied)});
-    if (!remember.ok()) return abandon(db, remember);
   }
   const PgResult committed = db.run("COMMIT");
   if (!committed.ok()) return abandon(db, committed);

@@ -119,7 +119,10 @@ std::optional<PgOutcome> makeAccount(PgConnection& db, const std::string& keyHas
 
 PgOutcome runSync(PgConnection& db, const std::string& keyHash, const SyncCall& call,
                   SyncResult& result) {
-  if (!db.run("BEGIN").ok()) return db.healthy() ? PgOutcome::failed : PgOutcome::again;
+  // The row lock below is what keeps syncs apart, whatever the server's default isolation.
+  if (!db.run("BEGIN ISOLATION LEVEL READ COMMITTED").ok()) {
+    return db.healthy() ? PgOutcome::failed : PgOutcome::again;
+  }
   // From here on the account's row is locked: every other sync of this key and game, from
   // any instance, waits for this one's commit. An account's row exists only beside its key's.
   PgResult row = db.runPrepared("lock_account", {keyHash, call.game});

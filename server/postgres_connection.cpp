@@ -11,6 +11,8 @@ namespace pellora::service {
 
 namespace {
 
+constexpr const char* kConnectTimeoutSeconds = "10";
+
 // The server's notices ("relation already exists, skipping") are not the service's output.
 void ignoreNotice(void*, const char*) {}
 
@@ -95,7 +97,11 @@ std::unique_ptr<PgConnection> PgConnection::connect(const std::string& conninfo,
     return nullptr;
   }
   PQconninfoFree(options);
-  PGconn* connection = PQconnectdb(conninfo.c_str());
+  // A server that does not answer must not hold a worker for long: a limit unless one is set.
+  const bool timed = !conninfoValue(conninfo, "connect_timeout").empty();
+  const char* keywords[] = {"dbname", timed ? nullptr : "connect_timeout", nullptr};
+  const char* values[] = {conninfo.c_str(), kConnectTimeoutSeconds, nullptr};
+  PGconn* connection = PQconnectdbParams(keywords, values, /*expand_dbname=*/1);
   if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) {
     error = "cannot connect to the " + describeDatabase(conninfo) + ": " +
             withoutPassword(

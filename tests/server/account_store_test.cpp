@@ -243,6 +243,27 @@ TEST_P(AccountStoreTest, InstancesWritingAtOnceCountEveryDeltaOnce) {
 
 PELLORA_INSTANTIATE_FOR_BOTH_STORES(AccountStoreTest);
 
+// The database server may drop connections (a restart, a fail-over, an operator): the store
+// notices when it next uses one, connects again and runs the sync there, once.
+TEST(PostgresAccountStore, ConnectsAgainWhenTheServerDroppedItsConnections) {
+  PELLORA_SKIP_WITHOUT_STORE(StoreKind::postgres);
+  testing::TestDatabase database;
+  std::string error;
+  auto store = PostgresAccountStore::open(database.url(), 4, error);
+  ASSERT_TRUE(store) << error;
+  const std::string key = keyHash("bk_0123456789abcdefghjk");
+  ASSERT_EQ(store->sync(key, call(1, 10)).status, SyncStatus::done);
+  const auto dropped =
+      testing::runSql(database.url(),
+                      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                      "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  ASSERT_FALSE(dropped.empty()) << "the store's connection was there to drop";
+  const auto after = store->sync(key, call(2, 5));
+  ASSERT_EQ(after.status, SyncStatus::done);
+  EXPECT_EQ(after.account.gems, 15);
+  EXPECT_TRUE(store->countHello("2026-12-15", {"pellora", "linux", true}));
+}
+
 TEST(SqliteAccountStore, ReadingAMissingDatabaseSaysWhy) {
   testing::TestFolder folder;
   std::string error;

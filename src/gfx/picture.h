@@ -1,4 +1,4 @@
-// Picture: a decoded image (WebP, PNG or SVG) ready to draw, and its decoders.
+// Picture: a decoded image (WebP or PNG) ready to draw, and its decoders.
 //
 // A picture may be empty: one that is missing, not loaded or failed to decode. Drawing an
 // empty picture draws nothing, so callers never need to check before drawing.
@@ -21,12 +21,13 @@ class Picture {
   // Takes over one reference to an image surface; a null or failed surface makes it empty.
   [[nodiscard]] static Picture adopt(cairo_surface_t* surface);
 
-  // WebP, PNG or SVG, told apart by their first bytes; SVG at its own size. Empty on failure.
+  // WebP or PNG, told apart by their first bytes. Empty on failure (an SVG too).
   [[nodiscard]] static Picture decode(std::string_view bytes);
   [[nodiscard]] static Picture decodeWebp(std::string_view bytes);
   [[nodiscard]] static Picture decodePng(std::string_view bytes);
   // Rendered at width × height pixels (stretched to fill them); 0 for either takes the
-  // drawing's own size, a 0 in only one keeps the drawing's aspect.
+  // drawing's own size, a 0 in only one keeps the drawing's aspect. In pellora_gfx_svg, which
+  // the game does not link: its drawings are rendered when it is built.
   [[nodiscard]] static Picture decodeSvg(std::string_view bytes, int width = 0, int height = 0);
 
   [[nodiscard]] bool empty() const { return surface_.get() == nullptr; }

@@ -17,9 +17,6 @@ class PictureCache {
   // The picture at a store path; "./art/x.webp" and "art/x.webp" name "/art/x.webp". Empty
   // (and remembered as such) when the path is unknown or its file does not decode.
   const Picture& get(std::string_view path);
-  // A drawing (SVG) rendered at width × height pixels, each size kept once; other pictures
-  // come at their own size.
-  const Picture& get(std::string_view path, int width, int height);
 
   [[nodiscard]] std::size_t size() const { return pictures_.size(); }
   void clear() { pictures_.clear(); }

@@ -288,12 +288,37 @@ TEST_P(ArtPictures, ButtonSkinsCoverTheirMiddleSoStretchingShowsNoHoles) {
   EXPECT_EQ(round.at(32, 32).a, 255);
 }
 
-TEST_P(ArtPictures, SplashLogoIsAnSvgOfPathsNeedingNoFontOrPicture) {
-  const std::string logo = bytes("/brenvo-logo.svg");
-  EXPECT_EQ(art_test::sniffFormat(logo), PictureFormat::Svg);
-  EXPECT_NE(logo.find("viewBox="), std::string::npos);
+// The splash logo comes drawn at 340 and 680 px wide, the same picture at both sizes: white
+// letters over transparency, as tall as the drawing's 540 x 150 proportions make it (rounded up).
+TEST_P(ArtPictures, SplashLogoIsDrawnAtOneAndTwiceItsWidestSplashSize) {
+  const Pixels one = pixels("/brenvo-logo.webp");
+  const Pixels two = pixels("/brenvo-logo@2x.webp");
+  ASSERT_EQ(std::pair(one.width, one.height), std::pair(340, 95));
+  ASSERT_EQ(std::pair(two.width, two.height), std::pair(680, 189));
+  EXPECT_EQ(one.at(0, 0).a, 0) << "transparent around the letters";
+  int white = 0, same = 0, opaque = 0;
+  for (int y = 0; y < one.height; ++y) {
+    for (int x = 0; x < one.width; ++x) {
+      const Rgba a = one.at(x, y), b = two.at(2 * x, 2 * y);
+      white += a.a == 255 && a.r > 0xF0 && a.g > 0xF0 && a.b > 0xF0;
+      opaque += a.a == 255;
+      same += a.a == 255 && b.a == 255 && std::abs(a.r - b.r) < 40 && std::abs(a.g - b.g) < 40;
+    }
+  }
+  EXPECT_GT(white, 1000) << "the white letters";
+  EXPECT_GT(same, opaque * 9 / 10) << "both are the same drawing";
+  EXPECT_FALSE(embeddedAssets().read("/brenvo-logo.svg"))
+      << "no drawing left to render at run time";
+}
+
+// Its source needs no font or picture of the machine that builds it.
+TEST(ArtSources, SplashLogoIsAnSvgOfPathsAlone) {
+  const std::optional<std::string> logo = art_test::readFile(PELLORA_LOGO_SOURCE);
+  ASSERT_TRUE(logo);
+  EXPECT_EQ(art_test::sniffFormat(*logo), PictureFormat::Svg);
+  EXPECT_NE(logo->find("viewBox="), std::string::npos);
   for (std::string_view banned : {"<text", "font-family", "<image", "@font-face"}) {
-    EXPECT_EQ(logo.find(banned), std::string::npos) << banned;
+    EXPECT_EQ(logo->find(banned), std::string::npos) << banned;
   }
 }
 

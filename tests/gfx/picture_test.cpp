@@ -82,7 +82,8 @@ constexpr const char* kSvg =
     R"(<rect x="20" width="20" height="20" fill="#0000ff"/></svg>)";
 
 TEST(Picture, RendersSvgAtItsOwnOrARequestedSize) {
-  const Picture own = Picture::decode(kSvg);
+  EXPECT_TRUE(Picture::decode(kSvg).empty()) << "only the SVG library renders drawings";
+  const Picture own = Picture::decodeSvg(kSvg);
   EXPECT_EQ(own.width(), 40);
   EXPECT_EQ(own.height(), 20);
   const Picture wide = Picture::decodeSvg(kSvg, 340);  // height by the aspect
@@ -113,6 +114,9 @@ TEST(Picture, BadBytesGiveAnEmptyPicture) {
     EXPECT_TRUE(p.empty()) << bytes.size();
     EXPECT_EQ(p.width(), 0);
     EXPECT_TRUE(near(p.pixelAt(0, 0), Color::transparent()));
+    if (bytes.starts_with("<svg")) {
+      EXPECT_TRUE(Picture::decodeSvg(bytes).empty()) << bytes;
+    }
   }
   EXPECT_TRUE(Picture::decodeWebp(png).empty());
   EXPECT_TRUE(Picture::decodePng(webp).empty());
@@ -172,14 +176,10 @@ TEST_F(FixturePictures, MissingOrBrokenFilesAreEmptyAndRemembered) {
   EXPECT_EQ(cache.size(), 3u);
 }
 
-TEST_F(FixturePictures, DrawingsAreKeptPerSize) {
-  const Picture& own = cache.get("/mark.svg");
-  const Picture& big = cache.get("/mark.svg", 400, 0);
-  EXPECT_EQ(own.width(), 40);
-  EXPECT_EQ(big.width(), 400);
-  EXPECT_EQ(big.height(), 200);
-  EXPECT_EQ(&cache.get("/mark.svg", 400, 0), &big);
-  EXPECT_EQ(cache.get("/art/quad.webp", 50, 50).width(), 2);  // a raster keeps its size
+// The game's drawings are rendered when it is built; one left in the store stays undrawn.
+TEST_F(FixturePictures, ADrawingIsNotRenderedWhileTheGameRuns) {
+  EXPECT_TRUE(cache.get("/mark.svg").empty());
+  EXPECT_EQ(cache.size(), 1u);
 }
 
 }  // namespace

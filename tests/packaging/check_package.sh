@@ -75,9 +75,11 @@ else
   echo "Depends: $depends"
   names=" $(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' ' | tr '\n' ' ')"
   for lib in libsdl2-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libsqlite3-0 libwebp7 \
-    libbrotli1 librsvg2-2 libstdc++6 libc6; do
+    libbrotli1 libstdc++6 libc6; do
     [[ "$names" == *" $lib "* ]] || problem "Depends lacks $lib"
   done
+  # The splash logo is drawn when the game is built: no SVG library at run time.
+  [[ "$names" != *" librsvg2-2 "* ]] || problem "Depends names librsvg2-2"
   # Every dependency is a package Debian knows (and here, one that is installed).
   for dep in $names; do
     dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q 'install ok installed' ||

@@ -55,8 +55,7 @@ void SplashLayer::draw(gfx::Canvas& canvas, gfx::Size window) {
   canvas.setGlobalAlpha(canvas.globalAlpha() * alpha);
   canvas.fillRect({0, 0, window.width, window.height}, kPageBackground);
 
-  const std::string_view logoPath = kLogoPath;
-  const gfx::Picture& natural = pictures_.get(logoPath);
+  const gfx::Picture& natural = pictures_.get(kLogoPath);
   const double aspect = natural.empty() || natural.width() == 0
                             ? 0
                             : static_cast<double>(natural.height()) / natural.width();
@@ -68,11 +67,11 @@ void SplashLayer::draw(gfx::Canvas& canvas, gfx::Size window) {
   const SplashPlacement at = placeSplash(window, aspect, line.height);
 
   if (!at.logo.empty()) {
-    // The drawing is rendered at the pixel size it is shown at, so it stays sharp.
+    // The smaller of the two that still has a pixel for every pixel shown, so it stays sharp.
     const double scale = std::hypot(canvas.transform().a, canvas.transform().b);
-    const int pw = std::max(1, static_cast<int>(std::lround(at.logo.width * scale)));
-    const int ph = std::max(1, static_cast<int>(std::lround(at.logo.height * scale)));
-    canvas.drawPicture(pictures_.get(logoPath, pw, ph), at.logo);
+    const bool larger = at.logo.width * scale > natural.width() + 0.5;
+    const gfx::Picture& large = larger ? pictures_.get(kLogoPath2x) : natural;
+    canvas.drawPicture(large.empty() ? natural : large, at.logo);
   }
   gfx::TextStyle style;
   style.font = font;

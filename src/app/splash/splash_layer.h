@@ -12,7 +12,10 @@
 
 namespace pellora::app {
 
-inline constexpr std::string_view kLogoPath = "/brenvo-logo.svg";
+// The logo, drawn when the game is built at the widths it is shown at: 340 px (its widest at
+// pixel ratio 1) and twice that.
+inline constexpr std::string_view kLogoPath = "/brenvo-logo.webp";
+inline constexpr std::string_view kLogoPath2x = "/brenvo-logo@2x.webp";
 inline constexpr std::string_view kSplashMaker = "a brenvo game";
 inline constexpr std::string_view kSplashAuthor = "by norbeck";
 inline constexpr gfx::Color kSplashMakerColor = gfx::Color::rgb(0x98, 0xa2, 0xb3);

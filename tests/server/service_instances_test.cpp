@@ -31,25 +31,30 @@ class ServiceInstances : public ::testing::Test {
     return client % 2 == 0 ? fixture->service->port() : second->port();
   }
 
-  // Every client's rounds on its own thread. A client whose instance stops answering moves to
-  // the other one and sends its unanswered sync again there, as a load balancer's retry would.
+  // A client's rounds. When its instance stops answering it moves to the other one and sends
+  // its unanswered sync again there, as a load balancer's retry would.
+  void play(GameClient& client, int otherPort) {
+    bool moved = false;
+    for (int round = 0; round < kRounds; ++round) {
+      if (client.round(answers)) continue;
+      if (moved) return;
+      moved = true;
+      client.setPort(otherPort);
+      if (!client.flush(answers)) return;
+      ++movedClients;
+    }
+  }
+
+  // Every client's rounds on its own thread; one instance is killed after `killAfter` answers.
   void runRounds() {
     std::vector<std::thread> threads;
     for (int i = 0; i < kClients; ++i) {
       threads.emplace_back([this, i] {
-        GameClient& client = *clients[static_cast<std::size_t>(i)];
-        bool moved = false;
-        for (int round = 0; round < kRounds; ++round) {
-          if (client.round(answers)) continue;
-          if (moved) return;
-          moved = true;
-          client.setPort(portOf(i + 1));
-          if (!client.flush(answers)) return;
-          ++movedClients;
-        }
+        play(*clients[static_cast<std::size_t>(i)], portOf(i + 1));
+        ++finished;
       });
     }
-    while (killAfter > 0 && answers < killAfter)
+    while (killAfter > 0 && answers < killAfter && finished < kClients)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (killAfter > 0) second->kill9();
     for (auto& thread : threads)
@@ -60,6 +65,7 @@ class ServiceInstances : public ::testing::Test {
   std::unique_ptr<ServiceProcess> second;
   GameClients clients;
   std::atomic<int> answers{0};
+  std::atomic<int> finished{0};  // clients whose rounds have ended
   std::atomic<int> movedClients{0};
   int killAfter = 0;
 };

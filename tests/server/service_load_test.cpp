@@ -30,11 +30,12 @@ class ServiceLoad : public ::testing::TestWithParam<StoreKind> {
     for (auto& client : clients) {
       threads.emplace_back([&] {
         for (int round = 0; round < kRounds; ++round) {
-          if (!client->round(answers)) return;
+          if (!client->round(answers)) break;
         }
+        ++finished;
       });
     }
-    while (killAfter > 0 && answers < killAfter)
+    while (killAfter > 0 && answers < killAfter && finished < kClients)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (killAfter > 0) fixture->service->kill9();
     for (auto& thread : threads)
@@ -44,6 +45,7 @@ class ServiceLoad : public ::testing::TestWithParam<StoreKind> {
   std::unique_ptr<ServiceFixture> fixture;
   GameClients clients;
   std::atomic<int> answers{0};
+  std::atomic<int> finished{0};  // clients whose rounds have ended
   int killAfter = 0;
 };
 

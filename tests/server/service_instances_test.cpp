@@ -31,18 +31,18 @@ class ServiceInstances : public ::testing::Test {
     return client % 2 == 0 ? fixture->service->port() : second->port();
   }
 
-  // A client's rounds. When its instance stops answering it moves to the other one and sends
+  // A client's rounds. When its instance does not answer it moves to the other one and sends
   // its unanswered sync again there, as a load balancer's retry would.
-  void play(GameClient& client, int otherPort) {
+  void play(GameClient& client, int port, int otherPort) {
     bool moved = false;
     for (int round = 0; round < kRounds; ++round) {
       if (client.round(answers)) continue;
-      if (moved) return;
-      moved = true;
-      client.setPort(otherPort);
+      std::swap(port, otherPort);
+      client.setPort(port);
       if (!client.flush(answers)) return;
-      ++movedClients;
+      moved = true;
     }
+    if (moved) ++movedClients;
   }
 
   // Every client's rounds on its own thread; one instance is killed after `killAfter` answers.
@@ -50,7 +50,7 @@ class ServiceInstances : public ::testing::Test {
     std::vector<std::thread> threads;
     for (int i = 0; i < kClients; ++i) {
       threads.emplace_back([this, i] {
-        play(*clients[static_cast<std::size_t>(i)], portOf(i + 1));
+        play(*clients[static_cast<std::size_t>(i)], portOf(i), portOf(i + 1));
         ++finished;
       });
     }
@@ -84,6 +84,8 @@ TEST_F(ServiceInstances, AKillNineOfOneInstanceLosesNothingThatWasAnswered) {
   killAfter = kClients * kRounds / 3;
   runRounds();
   EXPECT_GT(movedClients, 0) << "clients of the killed instance moved to the other";
+  for (auto& client : clients)  // the balancer sends everyone to the one left
+    client->setPort(fixture->service->port());
   expectAccountsMatchWhatClientsWereTold(clients, *fixture->client(), answers);
 }
 

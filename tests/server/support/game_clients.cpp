@@ -24,7 +24,7 @@ bool GameClient::round(std::atomic<int>& answers) {
   if (seq_ > 1 && chance(5)) {
     // A copy of an old request arriving late: it must change nothing.
     const Reply stale = http_.post("/api/sync", request(seq_ - 1, 999).body());
-    if (stale.status != 200) return false;
+    if (stale.status != 200) return failed(stale);
   }
   return sync(/*mayLose=*/true, answers);
 }
@@ -53,11 +53,11 @@ SyncRequest GameClient::request(std::int64_t seq, std::int64_t delta) const {
 
 bool GameClient::sync(bool mayLose, std::atomic<int>& answers) {
   const Reply reply = http_.post("/api/sync", request(seq_ + 1, pend_).body());
-  if (reply.status != 200) return false;
+  if (reply.status != 200) return failed(reply);
   ++answers;
   if (mayLose && chance(10)) return true;  // the answer is "lost": keep pend and seq
   const auto answer = Json::parse(reply.body, nullptr, false);
-  if (!answer.is_object() || !answer["gems"].is_number_integer()) return false;
+  if (!answer.is_object() || !answer["gems"].is_number_integer()) return failed(reply);
   confirmed_ += pend_;
   pend_ = 0;
   ++seq_;
@@ -65,10 +65,15 @@ bool GameClient::sync(bool mayLose, std::atomic<int>& answers) {
   return true;
 }
 
+bool GameClient::failed(const Reply& reply) {
+  lastFailure_ = "status " + std::to_string(reply.status) + " " + reply.body;
+  return false;
+}
+
 void expectAccountsMatchWhatClientsWereTold(GameClients& clients, HttpsClient& http,
                                             std::atomic<int>& answers) {
   for (auto& client : clients)
-    ASSERT_TRUE(client->flush(answers));
+    ASSERT_TRUE(client->flush(answers)) << client->lastFailure();
   std::map<std::string, std::int64_t> wallets;
   std::map<std::string, std::set<std::string>> items;
   for (const auto& client : clients) {

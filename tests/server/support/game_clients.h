@@ -33,11 +33,14 @@ class GameClient {
   [[nodiscard]] const std::string& key() const { return key_; }
   [[nodiscard]] std::int64_t confirmed() const { return confirmed_; }
   [[nodiscard]] const std::vector<std::string>& confirmedItems() const { return confirmedItems_; }
+  // What the last request that got no usable answer got instead, for failure messages.
+  [[nodiscard]] const std::string& lastFailure() const { return lastFailure_; }
 
  private:
   bool chance(int percent);
   [[nodiscard]] SyncRequest request(std::int64_t seq, std::int64_t delta) const;
   bool sync(bool mayLose, std::atomic<int>& answers);
+  bool failed(const Reply& reply);
 
   std::string key_;
   std::string device_;
@@ -49,6 +52,7 @@ class GameClient {
   std::int64_t confirmed_ = 0;
   std::vector<std::string> inv_;
   std::vector<std::string> confirmedItems_;
+  std::string lastFailure_;
 };
 
 using GameClients = std::vector<std::unique_ptr<GameClient>>;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -111,6 +112,10 @@ int runNative() {
   const AssetStore assets = embeddedAssets();
   WindowSpec wanted = windowSpec(context);
   if (auto icon = programIcon(assets)) wanted.icon = std::move(*icon);
+  // The fonts are prepared on a second thread while the window system answers; the engine
+  // has a font map and configuration of its own, handed over whole once made.
+  std::future<std::unique_ptr<gfx::TextEngine>> fonts =
+      std::async(std::launch::async, [&assets] { return gfx::TextEngine::create(assets); });
   SdlWindow::Opened opened = SdlWindow::open(wanted);
   if (!opened.window) {
     std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kFatalPrefix.size()), kFatalPrefix.data(),
@@ -128,7 +133,7 @@ int runNative() {
   net::CurlHttpClient network(std::move(networkOptions));
 
   const std::unique_ptr<KeyValueStore> store = openStore(folder);
-  const std::unique_ptr<gfx::TextEngine> text = gfx::TextEngine::create(assets);
+  const std::unique_ptr<gfx::TextEngine> text = fonts.get();
   const WindowViewport viewport(window);
   auto* updates = services.get<UpdateService>(kUpdaterService);
   auto* opener = services.get<AddressOpener>(kOpenerService);

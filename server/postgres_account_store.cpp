@@ -188,34 +188,42 @@ std::unique_ptr<PostgresAccountStore> PostgresAccountStore::open(const std::stri
         "cannot set up the " + describeDatabase(conninfo) + ": " + withoutPassword(why, conninfo);
     return nullptr;
   }
-  first.reset();
-  auto ready = store->newConnection(error);
-  if (!ready) return nullptr;
-  store->opened_ = 1;
-  store->give(std::move(ready));
+  if (!store->prepare(*first, error)) return nullptr;
+  store->adopt(std::move(first));
   return store;
 }
 
 std::unique_ptr<PostgresAccountStore> PostgresAccountStore::openForReading(
     const std::string& conninfo, std::string& error) {
   std::unique_ptr<PostgresAccountStore> store(new PostgresAccountStore(conninfo, 1));
-  auto ready = store->newConnection(error);
-  if (!ready) return nullptr;
-  store->opened_ = 1;
-  store->give(std::move(ready));
+  auto first = store->newConnection(error);
+  if (!first) return nullptr;
+  store->adopt(std::move(first));
   return store;
+}
+
+void PostgresAccountStore::adopt(std::unique_ptr<PgConnection> connection) {
+  {
+    std::lock_guard lock(mutex_);
+    ++opened_;
+  }
+  give(std::move(connection));
+}
+
+bool PostgresAccountStore::prepare(PgConnection& connection, std::string& error) const {
+  for (const Prepared& statement : kStatements) {
+    if (!connection.prepare(statement.name, statement.sql, statement.params)) {
+      error = "cannot read the " + describeDatabase(conninfo_) + ": " +
+              withoutPassword(connection.error(), conninfo_);
+      return false;
+    }
+  }
+  return true;
 }
 
 std::unique_ptr<PgConnection> PostgresAccountStore::newConnection(std::string& error) {
   auto connection = PgConnection::connect(conninfo_, error);
-  if (!connection) return nullptr;
-  for (const Prepared& statement : kStatements) {
-    if (!connection->prepare(statement.name, statement.sql, statement.params)) {
-      error = "cannot read the " + describeDatabase(conninfo_) + ": " +
-              withoutPassword(connection->error(), conninfo_);
-      return nullptr;
-    }
-  }
+  if (!connection || !prepare(*connection, error)) return nullptr;
   return connection;
 }
 

@@ -45,7 +45,11 @@ class PostgresAccountStore final : public AccountStore {
 
  private:
   PostgresAccountStore(std::string conninfo, std::size_t connections);
+  // A new connection with every statement prepared; none (and `error`) when it failed.
   [[nodiscard]] std::unique_ptr<PgConnection> newConnection(std::string& error);
+  bool prepare(PgConnection& connection, std::string& error) const;
+  // Puts a connection made outside `take` into the pool.
+  void adopt(std::unique_ptr<PgConnection> connection);
   // Runs `work` on a pooled connection until it is done or failed, at most a few times.
   bool attempt(const std::function<PgOutcome(PgConnection&)>& work);
   [[nodiscard]] std::unique_ptr<PgConnection> take();

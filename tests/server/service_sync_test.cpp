@@ -197,6 +197,10 @@ TEST_P(ServiceSync, KeysAppearNeitherInTheDatabaseNorInTheLog) {
   EXPECT_NE(log.find("POST /api/sync 200"), std::string::npos) << log;
   EXPECT_EQ(log.find(key.substr(3)), std::string::npos);
   EXPECT_EQ(log.find("127.0.0.1 "), std::string::npos) << "no addresses in the log";
+  if (fixture->database) {  // the connection string is a secret: only its database is named
+    EXPECT_EQ(log.find(fixture->database->url()), std::string::npos) << log;
+    EXPECT_NE(log.find("accounts in the database pellora_test_"), std::string::npos) << log;
+  }
 }
 
 PELLORA_INSTANTIATE_FOR_BOTH_STORES(ServiceSync);

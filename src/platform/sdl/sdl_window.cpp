@@ -36,16 +36,18 @@ std::string sdlError(std::string_view what) {
 }
 
 // The X server paints this colour itself whenever the window is mapped or uncovered, so no
-// other colour shows before the first frame arrives.
-void setSystemBackground([[maybe_unused]] SDL_Window* window, [[maybe_unused]] std::uint32_t rgb) {
+// other colour shows before the first frame arrives. Whether the window system took it.
+bool setSystemBackground([[maybe_unused]] SDL_Window* window, [[maybe_unused]] std::uint32_t rgb) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     XSetWindowBackground(info.info.x11.display, info.info.x11.window, rgb);
     XClearWindow(info.info.x11.display, info.info.x11.window);
+    return true;
   }
 #endif
+  return false;
 }
 
 #if !defined(_WIN32)
@@ -137,10 +139,12 @@ SdlWindow::Opened SdlWindow::open(const WindowSpec& windowSpec) {
   }
   SDL_SetWindowMinimumSize(window, self->scaled(windowSpec.minWidth),
                            self->scaled(windowSpec.minHeight));
-  setSystemBackground(window, windowSpec.background);
+  const bool serverPaints = setSystemBackground(window, windowSpec.background);
   self->setIcon(windowSpec.icon);
   SDL_ShowWindow(window);
-  self->fillBackground();
+  // Where the window system paints the colour itself, showing a frame of it would only cost
+  // start-up time; elsewhere the window's pixels carry it until the first frame.
+  if (!serverPaints) self->fillBackground();
   return {std::move(self), {}};
 }
 

@@ -67,14 +67,20 @@ std::string unixSeconds() {
                             .count());
 }
 
-// Makes or migrates the tables in one transaction, under a lock all instances share.
+// Makes or migrates the tables in one transaction, under a lock all instances share. On
+// failure `error` holds the first thing that went wrong.
 bool migrate(PgConnection& db, std::string& error) {
+  const auto ran = [&](const PgResult& result) {
+    if (!result.ok() && error.empty()) error = result.error();
+    return result.ok();
+  };
   const auto steps = postgresMigrations();
-  bool ok = db.run("BEGIN").ok() &&
-            db.run("SELECT pg_advisory_xact_lock($1::bigint)", {kMigrationLock}).ok() &&
-            db.run(kCreateVersionTable).ok();
-  const PgResult version = db.run("SELECT coalesce(max(version), 0) FROM schema_version");
-  ok = ok && version.ok() && version.rows() == 1;
+  bool ok = ran(db.run("BEGIN")) &&
+            ran(db.run("SELECT pg_advisory_xact_lock($1::bigint)", {kMigrationLock})) &&
+            ran(db.run(kCreateVersionTable));
+  const PgResult version =
+      ok ? db.run("SELECT coalesce(max(version), 0) FROM schema_version") : PgResult(nullptr);
+  ok = ok && ran(version) && version.rows() == 1;
   const int current = ok ? static_cast<int>(version.integer(0, 0)) : 0;
   if (ok && current > latestVersion(steps)) {
     error = "the database is of a newer pellora-service (schema version " +
@@ -82,13 +88,12 @@ bool migrate(PgConnection& db, std::string& error) {
     ok = false;
   }
   for (const Migration& step : ok ? pendingMigrations(steps, current) : steps.first(0)) {
-    ok = db.runScript(step.sql).ok() &&
-         db.run("INSERT INTO schema_version (version, applied) VALUES ($1, $2)",
-                {std::to_string(step.version), unixSeconds()})
-             .ok();
+    ok = ran(db.runScript(step.sql)) &&
+         ran(db.run("INSERT INTO schema_version (version, applied) VALUES ($1, $2)",
+                    {std::to_string(step.version), unixSeconds()}));
     if (!ok) break;
   }
-  if (ok && db.run("COMMIT").ok()) return true;
+  if (ok && ran(db.run("COMMIT"))) return true;
   if (error.empty()) error = db.error();
   (void)db.run("ROLLBACK");
   return false;

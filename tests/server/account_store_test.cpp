@@ -71,6 +71,37 @@ class AccountStoreTest : public ::testing::TestWithParam<StoreKind> {
     }
   }
 
+  // The versions the database's schema_version table holds, in order.
+  std::vector<int> recordedVersions() {
+    std::vector<int> recorded;
+    const char* sql = "SELECT version FROM schema_version ORDER BY version";
+    if (GetParam() == StoreKind::postgres) {
+      for (const auto& row : testing::runSql(database->url(), sql))
+        recorded.push_back(std::stoi(row[0]));
+      return recorded;
+    }
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open((folder.path() / kDatabaseFileName).c_str(), &db), SQLITE_OK);
+    sqlite3_exec(
+        db, sql,
+        [](void* out, int, char** values, char**) {
+          static_cast<std::vector<int>*>(out)->push_back(std::atoi(values[0]));
+          return 0;
+        },
+        &recorded, nullptr);
+    sqlite3_close(db);
+    return recorded;
+  }
+
+  // Every version of the store's steps, each once.
+  std::vector<int> appliedVersions() const {
+    std::vector<int> versions;
+    for (const auto& step :
+         GetParam() == StoreKind::sqlite ? sqliteMigrations() : postgresMigrations())
+      versions.push_back(step.version);
+    return versions;
+  }
+
   testing::TestFolder folder;
   std::unique_ptr<testing::TestDatabase> database;
   const std::string key = keyHash("bk_0123456789abcdefghjk");
@@ -165,29 +196,28 @@ TEST_P(AccountStoreTest, RefusesTheDatabaseOfANewerService) {
 TEST_P(AccountStoreTest, RecordsEverySchemaVersionOnce) {
   ASSERT_TRUE(open());
   ASSERT_TRUE(open());  // opening again applies nothing twice
-  const auto steps = GetParam() == StoreKind::sqlite ? sqliteMigrations() : postgresMigrations();
-  std::vector<int> recorded;
-  if (GetParam() == StoreKind::sqlite) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder.path() / kDatabaseFileName).c_str(), &db), SQLITE_OK);
-    sqlite3_exec(
-        db, "SELECT version FROM schema_version ORDER BY version",
-        [](void* out, int, char** values, char**) {
-          static_cast<std::vector<int>*>(out)->push_back(std::atoi(values[0]));
-          return 0;
-        },
-        &recorded, nullptr);
-    sqlite3_close(db);
-  } else {
-    for (const auto& row :
-         testing::runSql(database->url(), "SELECT version FROM schema_version ORDER BY version"))
-      recorded.push_back(std::stoi(row[0]));
-  }
-  std::vector<int> expected;
-  for (const auto& step : steps)
-    expected.push_back(step.version);
-  EXPECT_EQ(recorded, expected);
-  EXPECT_EQ(recorded.back(), latestVersion(steps));
+  const auto recorded = recordedVersions();
+  EXPECT_EQ(recorded, appliedVersions());
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.back(), latestVersion(GetParam() == StoreKind::sqlite ? sqliteMigrations()
+                                                                           : postgresMigrations()));
+}
+
+// Instances started together on an empty database: each comes up, the tables are made once.
+TEST_P(AccountStoreTest, InstancesStartingTogetherMakeTheTablesOnce) {
+  constexpr int kStarting = 4;
+  std::vector<std::unique_ptr<AccountStore>> stores(kStarting);
+  std::vector<std::string> errors(kStarting);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kStarting; ++i)
+    threads.emplace_back([&, i] { stores[i] = open(&errors[i]); });
+  for (auto& thread : threads)
+    thread.join();
+  for (int i = 0; i < kStarting; ++i)
+    ASSERT_TRUE(stores[i]) << errors[i];
+  EXPECT_EQ(stores[0]->sync(key, call(1, 8)).account.gems, 8);
+  EXPECT_EQ(stores[kStarting - 1]->sync(key, call(2, 1)).account.gems, 9);
+  EXPECT_EQ(recordedVersions(), appliedVersions());
 }
 
 // Several store objects over the same data, as several instances of the service, each with

@@ -216,7 +216,7 @@ void TreePainter::text(const Element& e, double a) {
     cairo_rectangle(cr_, p.textAt.x, p.textAt.y, size.width, size.height);
     cairo_fill(cr_);
   }
-  p.shaped.draw(cr_, p.textAt, p.text.color, p.text.shadow, a);
+  p.shaped.draw(canvas_, p.textAt, p.text.color, p.text.shadow, a);
 }
 
 void TreePainter::field(const Element& e, Rect box, double a) {
@@ -252,7 +252,7 @@ void TreePainter::field(const Element& e, Rect box, double a) {
     cairo_fill(cr_);
   }
   const Color colour = empty ? e.field().placeholderColor : style.color;
-  shaped.draw(cr_, {content.x - shift, p.textAt.y}, colour, style.shadow, a);
+  shaped.draw(canvas_, {content.x - shift, p.textAt.y}, colour, style.shadow, a);
   if (focused && scene_.caretShown() && !(edit && edit->hasSelection())) {
     cairo_set_source_rgba(cr_, style.color.r / 255.0, style.color.g / 255.0, style.color.b / 255.0,
                           style.color.a * a);

@@ -20,6 +20,7 @@
 #include "gfx/geometry.h"
 #include "gfx/paint.h"
 #include "gfx/picture.h"
+#include "gfx/text.h"
 
 namespace pellora::ui {
 
@@ -200,11 +201,7 @@ enum class FontFace { Fredoka, Monospace };
 enum class TextAlign { Left, Center, Right };
 enum class TextWrap { Words, Anywhere, None };  // None keeps one line
 
-struct TextShadow {
-  double dx = 0, dy = 0;
-  Color color;
-  constexpr bool operator==(const TextShadow&) const = default;
-};
+using gfx::TextShadow;  // a copy of the text in one colour, moved by (dx, dy), beneath it
 
 // Text properties; an unset field takes the parent's value (as CSS inherits them).
 struct TextStyle {

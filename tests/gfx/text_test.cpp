@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include "pixel_checks.h"
 
 namespace {
@@ -240,3 +244,118 @@ TEST_F(Text, LayoutWrapsToTheWidth) {
 }
 
 }  // namespace
+
+// ---- Paragraphs of runs (the panels' text) ----
+
+TEST_F(Text, ParagraphsAreKeptByTheirRunsAndStyle) {
+  const std::vector<TextRun> runs = {{"Level ", {}, {}, {}}, {"12", 700, kBlue, {}}};
+  const ParagraphStyle base{.font = {.size = 18}};
+  const TextLayout first = engine->shape(runs, base);
+  EXPECT_EQ(engine->shape(runs, base).native(), first.native());  // kept, not shaped again
+
+  // Anything that changes the shape gives another layout.
+  std::vector<TextRun> recoloured = runs;
+  recoloured[1].color = kRed;
+  std::vector<TextRun> heavier = runs;
+  heavier[0].weight = 700;
+  ParagraphStyle narrow = base;
+  narrow.width = 30;
+  ParagraphStyle anywhere = narrow;
+  anywhere.breakAnywhere = true;
+  ParagraphStyle centred = narrow;
+  centred.align = TextAlign::Center;
+  ParagraphStyle underlined = base;
+  underlined.underline = true;
+  ParagraphStyle tall = base;
+  tall.lineHeight = 40;
+  ParagraphStyle mono = base;
+  mono.font.family = FontFamily::Monospace;
+  const struct {
+    const char* name;
+    const std::vector<TextRun>& runs;
+    ParagraphStyle style;
+  } others[] = {{"colour", recoloured, base}, {"weight", heavier, base},
+                {"width", runs, narrow},      {"break anywhere", runs, anywhere},
+                {"alignment", runs, centred}, {"underline", runs, underlined},
+                {"line height", runs, tall},  {"family", runs, mono}};
+  for (const auto& other : others)
+    EXPECT_NE(engine->shape(other.runs, other.style).native(), first.native()) << other.name;
+
+  EXPECT_GT(engine->shape(runs, tall).size().height, first.size().height + 10);
+  EXPECT_GT(engine->shape(runs, narrow).lineCount(), 1);
+}
+
+TEST_F(Text, ParagraphCacheStaysWithinItsSize) {
+  ParagraphStyle style{.font = {.size = 12}};
+  for (std::size_t i = 0; i < TextEngine::kCachedLayouts + 300; ++i) {
+    const TextRun run{std::to_string(i), {}, {}, {}};
+    (void)engine->shape(std::span(&run, 1), style);
+    (void)engine->measure(std::to_string(i) + "m", style.font);
+    ASSERT_LE(engine->cachedLayouts(), TextEngine::kCachedLayouts) << i;
+  }
+}
+
+TEST_F(Text, ParagraphRunsKeepTheirColoursAndTheShadowTakesItsOwn) {
+  const std::vector<TextRun> runs = {{"AAAA ", {}, {}, {}}, {"BBBB", {}, kBlue, {}}};
+  const TextLayout shaped = engine->shape(runs, {.font = {.size = 24, .weight = FontWeight::Bold}});
+  const Color green = Color::rgb(0, 255, 0);
+  Canvas c = Canvas::image(300, 80);
+  shaped.draw(c, {10, 10}, {.fill = kRed, .shadow = TextShadow{0, 30, green}});
+  const auto reds = inkBox(c, [](Color p) { return near(p, kRed, 10); });
+  const auto blues = inkBox(c, [](Color p) { return near(p, kBlue, 10); });
+  const auto greens = inkBox(c, [&](Color p) { return near(p, green, 10); });
+  ASSERT_TRUE(reds && blues && greens);
+  EXPECT_LT(reds->right(), blues->x);
+  // The shadow of the whole line, the blue run included, is green and 30 pixels lower.
+  EXPECT_NEAR(greens->y, reds->y + 30, 2);
+  EXPECT_NEAR(greens->right(), blues->right(), 2);
+}
+
+TEST_F(Text, ColouredRunsAndEmojiFadeUnderTheGlobalAlpha) {
+  // Run colours and colour emoji ignore the source's alpha; the fade must still reach them.
+  const struct {
+    const char* name;
+    std::vector<TextRun> runs;
+  } cases[] = {{"coloured run", {{"III", {}, Color::white(), {}}}},
+               {"emoji", {{"I 🧪", {}, {}, {}}}},
+               {"plain", {{"III", {}, {}, {}}}}};
+  for (const auto& k : cases) {
+    Canvas c = Canvas::image(200, 70);
+    c.clear(Color::black());
+    c.setGlobalAlpha(0.5);
+    engine->shape(k.runs, {.font = {.size = 40}}).draw(c, {10, 5}, {.fill = Color::white()});
+    int brightest = 0;
+    const Picture p = c.toPicture();
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        brightest = std::max<int>(brightest, p.pixelAt(x, y).r);
+    EXPECT_GT(brightest, 100) << k.name;
+    EXPECT_LT(brightest, 135) << k.name;
+  }
+}
+
+TEST_F(Text, CaretPositionsAndIndicesRoundTrip) {
+  const std::string text = "Käse 12";  // a two-byte character moves every later index
+  const TextRun run{text, {}, {}, {}};
+  const TextLayout shaped = engine->shape(std::span(&run, 1), {.font = {.size = 20}});
+  double last = -1;
+  for (int index : {0, 1, 3, 4, 5, 7}) {
+    const double x = shaped.caretX(index);
+    EXPECT_GT(x, last) << index;
+    EXPECT_EQ(shaped.indexAt(x + 0.2), index) << index;
+    last = x;
+  }
+  EXPECT_EQ(shaped.caretX(99), shaped.caretX(int(text.size())));  // clamped to the end
+  EXPECT_EQ(shaped.indexAt(-50), 0);
+  EXPECT_EQ(TextLayout{}.caretX(3), 0);
+}
+
+TEST_F(Text, MalformedUtf8InRunsIsMended) {
+  const std::vector<TextRun> runs = {{"ok \xff\xfe", {}, {}, {}}, {"fine", {}, kBlue, {}}};
+  const TextLayout shaped = engine->shape(runs, {.font = {.size = 20}});
+  ASSERT_NE(shaped.native(), nullptr);
+  Canvas c = Canvas::image(200, 40);
+  shaped.draw(c, {5, 5}, {.fill = kRed});
+  EXPECT_TRUE(inkBox(c, [](Color p) { return near(p, kBlue, 10); }).has_value());
+  EXPECT_TRUE(inkBox(c, [](Color p) { return near(p, kRed, 10); }).has_value());
+}

@@ -34,6 +34,16 @@ std::vector<std::string> replaced(std::vector<std::string> args, const std::stri
   return args;
 }
 
+// The same arguments with `--database URL` in place of `--data DIR`.
+std::vector<std::string> onDatabase(std::vector<std::string> args, const std::string& url) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != "--data") continue;
+    args[i] = "--database";
+    args[i + 1] = url;
+  }
+  return args;
+}
+
 TEST(ServiceStartup, RefusesAnInvalidOrMissingSeasonsFile) {
   ServiceFixture fixture;
   const std::string invalid[] = {
@@ -123,11 +133,7 @@ TEST(ServiceStartup, RefusesADatabaseItCannotReachWithoutShowingThePassword) {
   const std::string password = "s3cret-in-the-url";
   const std::string url =
       "postgresql://pellora:" + password + "@127.0.0.1:1/accounts?connect_timeout=5";
-  const auto args = replaced(fixture.serveArgs(), "--data", url);
-  std::vector<std::string> withDatabase = args;
-  std::replace(withDatabase.begin(), withDatabase.end(), std::string("--data"),
-               std::string("--database"));
-  const Finished run = ServiceProcess::run(withDatabase);
+  const Finished run = ServiceProcess::run(onDatabase(fixture.serveArgs(), url));
   expectRefusal(run, "cannot connect to the database accounts on 127.0.0.1");
   EXPECT_EQ((run.out + run.err).find(password), std::string::npos) << run.err;
   const Finished stats = ServiceProcess::run({"stats", "--database", url});
@@ -137,12 +143,24 @@ TEST(ServiceStartup, RefusesADatabaseItCannotReachWithoutShowingThePassword) {
 
 TEST(ServiceStartup, TakesExactlyOneStore) {
   ServiceFixture fixture;
+  const std::string url = "postgresql://127.0.0.1:1/accounts";
   auto both = fixture.serveArgs();
-  both.insert(both.end(), {"--database", "postgresql://127.0.0.1:1/accounts"});
-  for (const auto& args : {both, std::vector<std::string>{"stats"}}) {
+  both.insert(both.end(), {"--database", url});
+  auto fsyncOnDatabase = onDatabase(fixture.serveArgs(), url);
+  fsyncOnDatabase.push_back("--fsync");
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {both, "one of --data and --database"},
+      {{"stats"}, "one of --data and --database"},
+      {{"stats", "--data", "a", "--database", url}, "one of --data and --database"},
+      {fsyncOnDatabase, "--fsync is for --data"},
+  };
+  for (const auto& [args, says] : cases) {
     const Finished run = ServiceProcess::run(args);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("one of --data and --database"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 2) << says;
+    EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
   }
 }
 

@@ -30,6 +30,7 @@
 #include "core/level.h"
 #include "core/play_session.h"
 #include "gfx/canvas.h"
+#include "gfx/damage.h"
 #include "gfx/picture.h"
 
 namespace pellora {
@@ -73,6 +74,11 @@ class BoardController {
   // scale). Changes nothing but pixels and the painter's picture caches, so it may run any
   // number of times between two advances.
   void paint(gfx::Canvas& canvas) const;
+  // Where the picture changed since the last call (logical pixels): the boxes of the tubes that
+  // moved, filled or changed their look, of the stream, sparks and words, old places and new;
+  // everything after a layout, a new backdrop or the key hints showing. Call once per frame,
+  // after advance: a tap between frames shows in the next frame's damage.
+  [[nodiscard]] gfx::Damage takeDamage();
   void pointer(PointerPhase phase, double x, double y);
   bool boost(std::string_view id);
   void bonus(std::function<void()> callback);
@@ -141,6 +147,19 @@ class BoardController {
   std::vector<Spark> sparks_;
   std::vector<FloatingWord> words_;
   std::unique_ptr<BoardPainter> painter_;
+
+  // What the picture showed when damage was last taken.
+  struct Shown {
+    BoardFrame size;
+    TubeLayout places;
+    const void* scene = nullptr;  // the backdrop picture's identity
+    bool keyHints = false;
+    std::optional<int> keyFocus;
+    std::vector<TubeDraw> tubes;
+    std::vector<gfx::Rect> marks;  // sparks and words
+  };
+  [[nodiscard]] Shown shownNow() const;
+  std::optional<Shown> shown_;
 };
 
 }  // namespace pellora

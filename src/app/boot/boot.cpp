@@ -10,6 +10,7 @@
 #include "app/splash/splash_layer.h"
 #include "config/game_config.h"
 #include "config/product.h"
+#include "gfx/damage.h"
 #include "platform/net/http_client.h"
 
 namespace pellora::app {
@@ -31,7 +32,6 @@ struct Boot::Run {
   FrameState state;
   gfx::PictureCache pictures;
   LayerStack layers;
-  DrawingSurface surface;
   const Look& look;
   BoardLook boardLook;
   SplashLayer splash;
@@ -39,11 +39,10 @@ struct Boot::Run {
   bool resizeAttached = false;
   bool inputAttached = false;
   bool animating = false;  // the map or the board asked for the next frame
-  bool paintOwed = false;  // the surface's picture changed while a layer covered the window
   // Whether anything still wanted frames once the last one was shown; when nothing did, the
   // loop slept and the next frame starts its animations from rest.
   bool wantedMore = true;
-  std::optional<std::vector<gfx::Rect>> damage;  // of the last frame; none: everything
+  gfx::Damage damage = gfx::Damage::everything();  // of the last frame
   int framesDrawn = 0;
   BootContext context;
 
@@ -85,6 +84,7 @@ Boot::~Boot() = default;
 void Boot::start() {
   reloadPending_ = false;
   frameRequested_ = false;
+  frameWoken_ = false;
   run_.reset();  // the old game goes entirely before the new one starts
   ++runs_;
 
@@ -150,7 +150,6 @@ void Boot::resizeHandler() {
   run.state.width = env_.viewport.width();
   run.state.height = env_.viewport.height();
   run.state.ratio = cappedRatio(env_.viewport.pixelRatio());
-  run.surface.resize(run.state.width, run.state.height, run.state.ratio);
   run.shell->resize(run.state.width, run.state.height);
   run.layers.resize({run.state.width, run.state.height});
   requestFrame();
@@ -187,7 +186,8 @@ void Boot::reloadIfAsked() {
 
 std::optional<Millis> Boot::nextFrameAt() const {
   if (!run_ || !visible_) return std::nullopt;
-  const bool wanted = frameRequested_ || run_->animating || run_->layers.wantsFrame();
+  const bool wanted =
+      frameRequested_ || frameWoken_ || run_->animating || run_->layers.wantsFrame();
   if (!wanted) return std::nullopt;
   // The first frame goes out at once; later ones keep to the frame period.
   if (run_->framesDrawn == 0) return env_.clock.now();
@@ -213,11 +213,13 @@ void Boot::frame() {
   Run& run = *run_;
   const bool asked = frameRequested_ || run.framesDrawn == 0;
   frameRequested_ = false;
+  frameWoken_ = false;
   const Millis now = env_.clock.now();
   // The first frame measures from set-up; one after the loop slept takes a single step.
   const double dt = frameStep(run.state.lastFrame, now, run.framesDrawn > 0 && !run.wantedMore);
   run.state.lastFrame = now;
-  // First everything advances: the map or the board, then the layers over them...
+  // Everything advances, the map or the board, then the layers over them, and tells where its
+  // picture changed; compose paints there.
   Advanced surface;
   if (run.state.mode == Mode::map) {
     surface = run.shell->advanceMap(dt);
@@ -225,43 +227,33 @@ void Boot::frame() {
     surface = run.state.board->advance(dt);
   }
   run.layers.tick(dt);
-  std::optional<std::vector<gfx::Rect>> told = run.layers.takeDamage();
-  // ...then the surface is painted, when its picture changed (the layers paint in compose);
-  // while a layer (the splash) covers the window, the painting waits until it no longer does,
-  // so the first frame costs the splash alone.
-  run.paintOwed = run.paintOwed || surface.changed;
-  const bool painted = run.paintOwed && !run.layers.covered();
-  if (painted) {
-    paint();
-    run.paintOwed = false;
-  }
-  const bool whole = asked || surface.moving || run.animating || surface.changed || painted;
-  run.damage = whole ? std::nullopt : std::move(told);
+  gfx::Damage damage = run.layers.takeDamage();
+  damage.add(surface.damage);
+  // A blurred backdrop reads what lies beneath all of its box, and that box is under the
+  // layer's own old pixels outside the damage: any change at all repaints everything.
+  if (asked || fullRepaint_ || (!damage.none() && run.layers.readsBeneath()))
+    damage.addEverything();
+  run.damage = std::move(damage);
   run.animating = surface.moving;
   ++run.framesDrawn;
 }
 
-void Boot::paint() {
-  if (!run_) return;
-  Run& run = *run_;
-  gfx::Canvas& canvas = run.surface.beginFrame();
-  if (run.state.mode == Mode::map) {
-    run.shell->paintMap(canvas);
-  } else if (run.state.board != nullptr) {
-    run.state.board->paint(canvas);
-  }
-}
-
-const std::optional<std::vector<gfx::Rect>>& Boot::damage() const {
-  static const std::optional<std::vector<gfx::Rect>> kWhole;
+const gfx::Damage& Boot::damage() const {
+  static const gfx::Damage kWhole = gfx::Damage::everything();
   return run_ ? run_->damage : kWhole;
 }
 
-std::vector<PixelBox> Boot::composeOnly(gfx::Canvas& target, const std::vector<gfx::Rect>& boxes) {
+std::vector<PixelBox> Boot::compose(gfx::Canvas& target, const gfx::Damage& damage) {
   if (!run_ || run_->state.width <= 0 || run_->state.height <= 0) return {};
-  std::vector<PixelBox> pixels = deviceBoxes(boxes, target.pixelWidth() / run_->state.width,
-                                             target.pixelHeight() / run_->state.height,
-                                             target.pixelWidth(), target.pixelHeight());
+  Run& run = *run_;
+  const FrameState& state = run.state;
+  // The window's pixels at the frame's ratio, or any other size stretched to it.
+  const bool atRatio = surfacePixels(state.width, state.height, state.ratio) ==
+                       PixelSize{target.pixelWidth(), target.pixelHeight()};
+  const double sx = atRatio ? state.ratio : target.pixelWidth() / state.width;
+  const double sy = atRatio ? state.ratio : target.pixelHeight() / state.height;
+  std::vector<PixelBox> pixels =
+      deviceBoxes(damage, sx, sy, target.pixelWidth(), target.pixelHeight());
   if (pixels.empty()) return pixels;
   // Cairo directly: the clip, whole device pixels, must leave no path behind for the frame's
   // drawing, and the canvas' clip keeps its path after clipping (as an HTML canvas' does).
@@ -272,20 +264,23 @@ std::vector<PixelBox> Boot::composeOnly(gfx::Canvas& target, const std::vector<g
   for (const PixelBox& box : pixels)
     cairo_rectangle(cr, box.x, box.y, box.width, box.height);
   cairo_clip(cr);
-  compose(target);
+  target.resetTransform();
+  target.scale(sx, sy);
+  // While a layer (the splash) covers the window, nothing beneath it is painted, so the first
+  // frame costs the splash alone.
+  if (!run.layers.covered()) {
+    gfx::CanvasSave saved(target);
+    target.fillRect({0, 0, state.width, state.height}, kPageBackground);
+    if (state.mode == Mode::map) {
+      run.shell->paintMap(target);
+    } else if (state.board != nullptr) {
+      state.board->paint(target);
+    }
+  }
+  run.layers.draw(target, {state.width, state.height});
+  target.resetTransform();
   cairo_restore(cr);
   return pixels;
-}
-
-void Boot::compose(gfx::Canvas& target) {
-  if (!run_) return;
-  Run& run = *run_;
-  target.resetTransform();
-  if (!run.layers.covered()) run.surface.paintOnto(target);
-  if (run.state.width <= 0 || run.state.height <= 0) return;
-  target.scale(target.pixelWidth() / run.state.width, target.pixelHeight() / run.state.height);
-  run.layers.draw(target, {run.state.width, run.state.height});
-  target.resetTransform();
 }
 
 void Boot::shown() {

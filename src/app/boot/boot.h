@@ -79,21 +79,24 @@ class Boot final : public BootControl {
   [[nodiscard]] bool frameDue() const;
   [[nodiscard]] std::optional<Millis> nextWake() const;
   // The frame callback: steps time (capped), advances the map or the board and the layers,
-  // then paints the surface when its picture changed.
+  // and gathers where the picture changed (damage). It paints nothing: compose does.
   void frame();
-  // Paints the drawing surface as everything stands, without moving time: the map or the
-  // board draw their whole picture again (a headless render starts here).
-  void paint();
-  // Lays the drawing surface and the layers onto `target` (any pixel size: it is scaled to
-  // the window), e.g. the window's own pixels. The layers paint here.
-  void compose(gfx::Canvas& target);
-  // What the last frame changed, in logical pixels: none when the whole window may have
-  // changed (the surface was drawn, something was asked for, a layer that cannot tell
-  // moved), else the boxes the layers told, which may be none at all.
-  [[nodiscard]] const std::optional<std::vector<gfx::Rect>>& damage() const;
-  // As compose, but only inside `boxes` (logical pixels); what lies outside is left as it
-  // was on `target`, which must hold the previous frame. Returns the device pixels painted.
-  std::vector<PixelBox> composeOnly(gfx::Canvas& target, const std::vector<gfx::Rect>& boxes);
+  // What the last frame changed, in logical pixels: everything when the whole window may have
+  // changed (something asked for a full frame, a layer was shown or hidden, a resize), else
+  // the boxes the map or the board and the layers told, which may be none at all.
+  [[nodiscard]] const gfx::Damage& damage() const;
+  // Lays the frame onto `target` (any pixel size: it is scaled to the window), e.g. the
+  // window's own pixels, inside `damage` only: the map or the board, then the layers, each
+  // under a clip of the damage; what lies outside is left as it was on `target`, which must
+  // then hold the previous frame. Returns the device pixels painted (none for no damage).
+  std::vector<PixelBox> compose(gfx::Canvas& target, const gfx::Damage& damage);
+  // The same over the whole of `target`: a headless render, a fresh window buffer.
+  void compose(gfx::Canvas& target) {
+    static_cast<void>(compose(target, gfx::Damage::everything()));
+  }
+  // Every frame damages everything, whatever changed (to compare against damage tracking, or
+  // PELLORA_FULL_REPAINT=1 for the window).
+  void setFullRepaint(bool full) { fullRepaint_ = full; }
   // The frame just composed is on screen: notes whether anything still wants frames (when
   // nothing does, the loop sleeps and the next frame starts its animations from rest). The
   // frame loops call it after each frame they show; a headless render does not.
@@ -109,6 +112,7 @@ class Boot final : public BootControl {
 
   // BootControl
   void requestFrame() override { frameRequested_ = true; }
+  void wakeFrame() override { frameWoken_ = true; }
   void reload() override { reloadPending_ = true; }
 
  private:
@@ -120,7 +124,9 @@ class Boot final : public BootControl {
   BootEnv env_;
   BootParts parts_;
   std::unique_ptr<Run> run_;
-  bool frameRequested_ = false;
+  bool frameRequested_ = false;  // a frame that repaints everything
+  bool frameWoken_ = false;      // a frame that repaints what changed
+  bool fullRepaint_ = false;
   bool reloadPending_ = false;
   bool visible_ = true;  // the window is shown (not minimised or hidden)
   int runs_ = 0;

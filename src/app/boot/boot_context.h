@@ -27,8 +27,11 @@ struct BoardLook;
 class BootControl {
  public:
   virtual ~BootControl() = default;
-  // Asks for a frame soon (something on screen changed).
+  // Asks for a frame soon that repaints everything (something on screen changed).
   virtual void requestFrame() = 0;
+  // Asks for a frame soon that repaints only what the map, the board and the layers tell they
+  // changed (a timer that moves an animation on).
+  virtual void wakeFrame() { requestFrame(); }
   // Runs the whole boot again once the current handler returns, splash included; only what
   // was stored survives. Used when the player chooses another look.
   virtual void reload() = 0;

@@ -4,8 +4,9 @@
 //
 // A frame first advances every participant (the map or the board, then the layers): time,
 // state and events, which may run the play flow, rebuild a head-up display or start timers.
-// Then it paints: pixels only, no state changes. A paint may run again without an advance
-// between (a headless render does) and must then draw the same picture.
+// Then it paints: pixels only, no state changes, only where something changed (the canvas is
+// clipped to it; what lies outside holds the previous frame). A paint may run again without an
+// advance between (a headless render does) and must then draw the same picture.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "app/boot/boot_context.h"
 #include "app/boot/hub_start.h"
 #include "gfx/canvas.h"
+#include "gfx/damage.h"
 #include "platform/input/input_event.h"
 #include "ui/element.h"
 
@@ -25,8 +27,8 @@ class Layer;
 
 // What advancing a participant of the frame found.
 struct Advanced {
-  bool changed = false;  // its picture changed: the frame paints it
-  bool moving = false;   // something still moves: it wants another frame soon
+  gfx::Damage damage;   // where its picture changed: the frame repaints there
+  bool moving = false;  // something still moves: it wants another frame soon
 };
 
 // The sound engine: made first, without an audio output until the first input unlocks it.
@@ -67,7 +69,7 @@ class BoardPort {
   // Advancing: moves the board's animations on by dt seconds; a pour that ends here runs the
   // play flow (the head-up display, timers, the end of the level).
   virtual Advanced advance(double dt) = 0;
-  // Painting: draws the whole surface as the board stands. Pixels only.
+  // Painting: draws the whole surface as the board stands (under the frame's clip). Pixels only.
   virtual void paint(gfx::Canvas& canvas) = 0;
 };
 
@@ -98,7 +100,7 @@ class GameShellPort {
   // A frame in map mode. Advancing: the map moves on by its own redraw rule (its picture
   // changes only when something moved or the current node's pulse is due).
   virtual Advanced advanceMap(double dt) = 0;
-  // Painting: draws the whole map as the last advance left it. Pixels only.
+  // Painting: draws the whole map as the last advance left it (under the frame's clip).
   virtual void paintMap(gfx::Canvas& canvas) = 0;
 };
 

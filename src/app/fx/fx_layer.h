@@ -23,9 +23,7 @@ class FxLayer final : public Layer {
   // Frames keep coming while particles are shown.
   [[nodiscard]] bool wantsFrame() const override { return overlay_.shown(); }
   // The particles' boxes before and after each frame.
-  [[nodiscard]] std::optional<std::vector<gfx::Rect>> takeDamage() override {
-    return overlay_.takeDamage();
-  }
+  [[nodiscard]] gfx::Damage takeDamage() override;
 
   // The window's size and ratio as the frame state has them now.
   void followWindow();

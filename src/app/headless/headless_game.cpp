@@ -2,7 +2,6 @@
 
 #include "app/frame/frame_math.h"
 #include "app/parts/game_parts.h"
-#include "gfx/pixels.h"
 #include "gfx/text.h"
 
 namespace pellora::app {
@@ -20,6 +19,8 @@ HeadlessGame::HeadlessGame(Options options) {
       BootEnv{*store_, clock_, assets, *text_, screen_},
       options.parts ? std::move(*options.parts)
                     : gameParts(ownParts(options.now, std::move(options.updateStatus))));
+  boot_->setFullRepaint(options.fullRepaint);
+  afterFrame_ = std::move(options.afterFrame);
   if (options.start) start();
 }
 
@@ -49,18 +50,18 @@ void HeadlessGame::frameIfDue() {
     composeFrame();
     boot_->shown();
     ++frames_;
+    if (afterFrame_) afterFrame_();
   }
 }
 
-gfx::Canvas& HeadlessGame::composeFrame() {
+void HeadlessGame::composeFrame() {
   const FrameState& state = boot_->state();
   const PixelSize pixels = surfacePixels(state.width, state.height, state.ratio);
   const int width = std::max(1, pixels.width), height = std::max(1, pixels.height);
-  if (!frame_ || frame_->pixelWidth() != width || frame_->pixelHeight() != height) {
-    frame_ = std::make_unique<gfx::Canvas>(gfx::Canvas::image(width, height));
-  }
-  boot_->compose(*frame_);
-  return *frame_;
+  // As a window's pixels: kept from frame to frame, new (and wholly painted) on a resize.
+  const bool fresh = !frame_ || frame_->pixelWidth() != width || frame_->pixelHeight() != height;
+  if (fresh) frame_ = std::make_unique<gfx::Canvas>(gfx::Canvas::image(width, height));
+  presented_ = boot_->compose(*frame_, fresh ? gfx::Damage::everything() : boot_->damage());
 }
 
 void HeadlessGame::advance(Millis ms) {
@@ -98,11 +99,12 @@ void HeadlessGame::loadPictures() {
 }
 
 gfx::Canvas HeadlessGame::render() {
-  boot_->paint();  // the picture as it stands: time does not move
-  const gfx::Canvas& frame = composeFrame();
-  gfx::Canvas copy = gfx::Canvas::image(frame.pixelWidth(), frame.pixelHeight());
-  gfx::replacePixels(copy, frame);
-  return copy;
+  // The picture as it stands, painted whole: time does not move.
+  const FrameState& state = boot_->state();
+  const PixelSize pixels = surfacePixels(state.width, state.height, state.ratio);
+  gfx::Canvas canvas = gfx::Canvas::image(std::max(1, pixels.width), std::max(1, pixels.height));
+  boot_->compose(canvas);
+  return canvas;
 }
 
 bool HeadlessGame::renderPng(const std::string& file, ScreenSize screen) {

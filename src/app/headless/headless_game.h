@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/boot/boot.h"
 #include "app/parts/game_parts.h"
@@ -43,6 +44,10 @@ class HeadlessGame {
     UpdateService* updates = nullptr;  // none: never a newer release
     // Told the update check's status when it ends (with the game's own parts).
     std::function<void(const std::string&)> updateStatus = {};
+    // Every frame repaints the whole window instead of only what changed.
+    bool fullRepaint = false;
+    // Runs after every frame, once its pixels are in `window()`.
+    std::function<void()> afterFrame = {};
   };
 
   HeadlessGame();
@@ -63,10 +68,15 @@ class HeadlessGame {
   // Decodes every picture the boot asked for, as a window does while it idles.
   void loadPictures();
 
-  // A copy of the current frame at the current size: logical size × ratio (capped at 2)
-  // pixels. It paints everything as it stands and moves no time: no frame runs, no timer,
-  // no animation steps on, and two renders in a row are the same picture.
+  // The current frame at the current size: logical size × ratio (capped at 2) pixels. It
+  // paints everything afresh as it stands and moves no time: no frame runs, no timer, no
+  // animation steps on, and two renders in a row are the same picture.
   [[nodiscard]] gfx::Canvas render();
+  // The window's pixels as the frames left them: each frame paints only what it changed over
+  // the one before (unless fullRepaint), as on screen. None before the first frame.
+  [[nodiscard]] const gfx::Canvas* window() const { return frame_.get(); }
+  // The device pixels the last frame painted and would present; none when nothing changed.
+  [[nodiscard]] const std::vector<PixelBox>& presented() const { return presented_; }
   // Resizes to `screen`, renders and writes a PNG; false when the file cannot be written.
   bool renderPng(const std::string& file, ScreenSize screen);
   bool renderPng(const std::string& file);
@@ -85,7 +95,7 @@ class HeadlessGame {
     [[nodiscard]] double pixelRatio() const override { return size.ratio; }
   };
   void frameIfDue();
-  gfx::Canvas& composeFrame();
+  void composeFrame();
   [[nodiscard]] PartsEnv ownParts(std::optional<std::chrono::system_clock::time_point> now,
                                   std::function<void(const std::string&)> updateStatus);
 
@@ -99,6 +109,8 @@ class HeadlessGame {
   std::unique_ptr<gfx::TextEngine> text_;
   std::unique_ptr<Boot> boot_;
   std::unique_ptr<gfx::Canvas> frame_;  // the window's pixels, as last composed
+  std::vector<PixelBox> presented_;
+  std::function<void()> afterFrame_;
   int frames_ = 0;
 };
 

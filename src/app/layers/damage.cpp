@@ -20,10 +20,15 @@ PixelBox joined(const PixelBox& a, const PixelBox& b) {
 
 }  // namespace
 
-std::vector<PixelBox> deviceBoxes(const std::vector<gfx::Rect>& boxes, double sx, double sy,
-                                  int width, int height) {
+std::vector<PixelBox> deviceBoxes(const gfx::Damage& damage, double sx, double sy, int width,
+                                  int height) {
   std::vector<PixelBox> out;
-  for (const gfx::Rect& box : boxes) {
+  if (width <= 0 || height <= 0) return out;
+  if (damage.whole()) {
+    out.push_back({0, 0, width, height});
+    return out;
+  }
+  for (const gfx::Rect& box : damage.boxes()) {
     const double x0 = std::max(0.0, std::floor(box.x * sx));
     const double y0 = std::max(0.0, std::floor(box.y * sy));
     const double x1 = std::min<double>(width, std::ceil(box.right() * sx));

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gfx/geometry.h"
+#include "gfx/damage.h"
 
 namespace pellora::app {
 
@@ -13,10 +13,10 @@ struct PixelBox {
   constexpr bool operator==(const PixelBox&) const = default;
 };
 
-// `boxes` (logical pixels) scaled by sx, sy into a target of width × height device pixels:
+// `damage` (logical pixels) scaled by sx, sy into a target of width × height device pixels:
 // grown to whole pixels, clipped to the target, empty ones dropped, and those that overlap or
-// touch merged into their common bounding box.
-[[nodiscard]] std::vector<PixelBox> deviceBoxes(const std::vector<gfx::Rect>& boxes, double sx,
-                                                double sy, int width, int height);
+// touch merged into their common bounding box. Everything is the whole target.
+[[nodiscard]] std::vector<PixelBox> deviceBoxes(const gfx::Damage& damage, double sx, double sy,
+                                                int width, int height);
 
 }  // namespace pellora::app

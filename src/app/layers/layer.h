@@ -8,6 +8,7 @@
 
 #include "config/screen.h"
 #include "gfx/canvas.h"
+#include "gfx/damage.h"
 #include "gfx/geometry.h"
 #include "platform/input/input_event.h"
 
@@ -37,17 +38,22 @@ class Layer {
   // per frame.
   virtual void tick(double dt) = 0;
   // Painting: draws the layer as it stands over what lies below, in logical pixels (the
-  // canvas is scaled already). Pixels only: it may run again without a tick between (a
-  // headless render does) and must then draw the same picture.
+  // canvas is scaled already, and may be clipped to what the frame changed). Pixels only: it may
+  // run again without a tick between (a headless render does) and must then draw the same picture.
   virtual void draw(gfx::Canvas& canvas, gfx::Size window) = 0;
   // Whether the layer wants another frame: it is animating or its picture changed.
   [[nodiscard]] virtual bool wantsFrame() const = 0;
   // Whether the layer, as it stands, hides the whole window under opaque pixels: what lies
   // beneath it then need not be drawn at all.
   [[nodiscard]] virtual bool coversWindow() const { return false; }
-  // The boxes (logical pixels) its picture changed in since it was last asked; none when it
-  // cannot tell, and then any frame it wants repaints the whole window.
-  [[nodiscard]] virtual std::optional<std::vector<gfx::Rect>> takeDamage() { return std::nullopt; }
+  // Where (logical pixels) its picture changed since it was last asked, old places and new. A
+  // layer that cannot tell damages everything whenever it wants a frame.
+  [[nodiscard]] virtual gfx::Damage takeDamage() {
+    return wantsFrame() ? gfx::Damage::everything() : gfx::Damage{};
+  }
+  // Whether its picture depends on the pixels beneath it beyond any box (a blurred backdrop):
+  // while it is shown, any change beneath it repaints the whole window.
+  [[nodiscard]] virtual bool readsBeneath() const { return false; }
 };
 
 }  // namespace pellora::app

@@ -101,24 +101,25 @@ bool LayerStack::covered() const {
                      [](const Layer* layer) { return layer->visible() && layer->coversWindow(); });
 }
 
-std::optional<std::vector<gfx::Rect>> LayerStack::takeDamage() {
-  std::vector<gfx::Rect> boxes;
+gfx::Damage LayerStack::takeDamage() {
+  gfx::Damage damage;
   // A layer shown or hidden since the last frame changed the whole window.
   std::vector<const Layer*> shown;
   for (const Layer* layer : layers_)
     if (layer->visible()) shown.push_back(layer);
-  bool whole = shown != shownBefore_;
+  if (shown != shownBefore_) damage.addEverything();
   shownBefore_ = std::move(shown);
   for (Layer* layer : layers_) {
-    // Every layer that tells is asked, so none keeps old boxes for a later frame.
-    if (std::optional<std::vector<gfx::Rect>> told = layer->takeDamage()) {
-      boxes.insert(boxes.end(), told->begin(), told->end());
-    } else if (layer->visible() && layer->wantsFrame()) {
-      whole = true;
-    }
+    // Every layer is asked, so none keeps old boxes for a later frame.
+    const gfx::Damage told = layer->takeDamage();
+    if (layer->visible()) damage.add(told);
   }
-  if (whole) return std::nullopt;
-  return boxes;
+  return damage;
+}
+
+bool LayerStack::readsBeneath() const {
+  return std::ranges::any_of(layers_,
+                             [](const Layer* l) { return l->visible() && l->readsBeneath(); });
 }
 
 bool LayerStack::wantsFrame() const {

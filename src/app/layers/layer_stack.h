@@ -34,10 +34,11 @@ class LayerStack {
   // Whether a visible layer covers the whole window: the drawing surface is hidden.
   [[nodiscard]] bool covered() const;
   [[nodiscard]] bool wantsFrame() const;
-  // What the layers changed since they were last asked: the boxes of those that tell, or
-  // none (the whole window) when a visible layer that cannot tell wants a frame or a layer
-  // was shown or hidden since.
-  [[nodiscard]] std::optional<std::vector<gfx::Rect>> takeDamage();
+  // What the shown layers changed since they were last asked; everything when a layer was
+  // shown or hidden since.
+  [[nodiscard]] gfx::Damage takeDamage();
+  // Whether a shown layer reads the pixels beneath it (see Layer::readsBeneath).
+  [[nodiscard]] bool readsBeneath() const;
 
  private:
   [[nodiscard]] std::vector<Layer*> inOrder() const;

@@ -100,26 +100,28 @@ class ShellPart final : public GameShellPort, public BoardPort {
   void centreMap() override { shell_.centreMap(); }
   void buildMapHud() override { shell_.renderMapHud(); }
   Advanced advanceMap(double) override {
-    const bool changed = shell_.advanceMap();
+    gfx::Damage damage = shell_.advanceMap() ? shell_.worldMap().damage() : gfx::Damage{};
     // A fling, a drag or a shaking node wants every frame. Otherwise only the current node's
-    // pulse moves: the map redraws it after 66 ms, so one wake-up a little later is enough.
+    // pulse moves: the map redraws it after 66 ms, so one wake-up a little later is enough,
+    // and it repaints only what the map says changed.
     const double now = static_cast<double>(context_.clock.now()) / 1000.0;
-    if (shell_.worldMap().moving(now)) return {changed, true};
+    if (shell_.worldMap().moving(now)) return {std::move(damage), true};
     if (pulseTimer_ == 0) {
       pulseTimer_ = timers_.setTimeout(kPulseMs, [this] {
         pulseTimer_ = 0;
-        if (context_.state.mode == Mode::map) context_.control.requestFrame();
+        if (context_.state.mode == Mode::map) context_.control.wakeFrame();
       });
     }
-    return {changed, false};
+    return {std::move(damage), false};
   }
   void paintMap(gfx::Canvas& canvas) override { shell_.paintMap(canvas); }
 
   // ---- BoardPort ----
-  // The board paints the whole surface on every frame of play.
+  // The board tells what its animations and the player's taps changed since the last frame.
   Advanced advance(double dt) override {
     const bool moving = shell_.advanceBoard(dt);
-    return {shell_.board() != nullptr, moving};
+    BoardController* board = shell_.board();
+    return {board != nullptr ? board->takeDamage() : gfx::Damage{}, moving};
   }
   void paint(gfx::Canvas& canvas) override { shell_.paintBoard(canvas); }
 

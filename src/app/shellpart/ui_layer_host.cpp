@@ -21,6 +21,30 @@ std::optional<ui::InputEvent> toUiEvent(const InputEvent& event) {
   return std::nullopt;
 }
 
+namespace {
+
+bool blursBeneath(const ui::Element& e) {
+  if (e.style.backdropBlur > 0) return true;
+  for (const ui::Element& child : e.children())
+    if (blursBeneath(child)) return true;
+  return false;
+}
+
+}  // namespace
+
+gfx::Damage UiLayerHost::takeDamage() {
+  if (!layer_.visible()) return {};
+  // The panel's boxes hold what its elements paint; their smoothed edges may reach a pixel
+  // further.
+  constexpr double kEdge = 2;
+  const std::optional<ui::Rect> changed = layer_.damage();
+  return changed ? gfx::Damage::of(changed->inflated(kEdge)) : gfx::Damage{};
+}
+
+bool UiLayerHost::readsBeneath() const {
+  return layer_.visible() && layer_.root() != nullptr && blursBeneath(*layer_.root());
+}
+
 bool UiLayerHost::input(const InputEvent& event) {
   const std::optional<ui::InputEvent> converted = toUiEvent(event);
   return converted && layer_.input(*converted);

@@ -27,6 +27,10 @@ class UiLayerHost final : public Layer {
   void draw(gfx::Canvas& canvas, gfx::Size) override { layer_.draw(canvas); }
   // A hidden layer needs no frames of its own (hiding it asks for one through its owner).
   [[nodiscard]] bool wantsFrame() const override { return layer_.visible() && layer_.wantsFrame(); }
+  // The panel's own account: all of it after a change of its tree, else what moves.
+  [[nodiscard]] gfx::Damage takeDamage() override;
+  // A card's shade blurs what lies beneath it.
+  [[nodiscard]] bool readsBeneath() const override;
 
   [[nodiscard]] const ui::Layer& layer() const { return layer_; }  // what it shows, for tests
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "gfx/pixels.h"
 
@@ -46,36 +47,49 @@ void presentFrame(SdlWindow& window, Boot& boot) {
 
 void WindowPresenter::present(SdlWindow& window, Boot& boot) {
   const FrameBuffer pixels = window.frameBuffer();
-  const bool same = pixels.data != nullptr && pixels.data == pixels_ && pixels.width == width_ &&
-                    pixels.height == height_;
-  const std::optional<std::vector<gfx::Rect>>& damage = boot.damage();
-  if (!same || !damage) {
-    presentFrame(window, boot);
+  std::vector<PixelBox> painted;
+  bool whole = false;
+  FrameBuffer converted;  // the own copy's pixels, when the window keeps another format
+  if (pixels.data != nullptr) {
+    own_.reset();
+    whole = pixels.data != pixels_ || pixels.width != width_ || pixels.height != height_;
     pixels_ = pixels.data;
     width_ = pixels.width;
     height_ = pixels.height;
-    lastPixels_ = static_cast<long long>(window.pixelSize()[0]) * window.pixelSize()[1];
-    return;
-  }
-  lastPixels_ = 0;
-  if (damage->empty()) return;  // nothing on screen changed
-  std::vector<PixelBox> painted;
-  {
     gfx::Canvas canvas =
         gfx::canvasOverPixels(pixels.data, pixels.width, pixels.height, pixels.stride);
-    painted = boot.composeOnly(canvas, *damage);
+    painted = boot.compose(canvas, whole ? gfx::Damage::everything() : boot.damage());
     static_cast<void>(gfx::finishedPixels(canvas));
+  } else {
+    pixels_ = nullptr;
+    const auto [width, height] = window.pixelSize();
+    whole = !own_ || own_->pixelWidth() != width || own_->pixelHeight() != height;
+    if (whole) own_ = std::make_unique<gfx::Canvas>(gfx::opaqueCanvas(width, height));
+    painted = boot.compose(*own_, whole ? gfx::Damage::everything() : boot.damage());
+    const gfx::PixelRows rows = gfx::finishedPixels(*own_);
+    converted = {rows.data, rows.width, rows.height, rows.stride};
   }
+  lastPixels_ = 0;
   std::vector<SdlWindow::PixelBox> boxes;
   boxes.reserve(painted.size());
   for (const PixelBox& b : painted) {
     boxes.push_back({b.x, b.y, b.width, b.height});
     lastPixels_ += static_cast<long long>(b.width) * b.height;
   }
-  window.present(boxes);
+  if (boxes.empty()) return;  // nothing on screen changed: nothing is shown
+  if (converted.data != nullptr) {
+    window.presentPixels(converted, boxes);
+  } else if (whole) {
+    window.present();
+  } else {
+    window.present(boxes);
+  }
 }
 
 int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions options) {
+  // For comparing costs: every frame repaints and shows the whole window.
+  const char* full = std::getenv("PELLORA_FULL_REPAINT");
+  boot.setFullRepaint(full != nullptr && std::string_view(full) == "1");
   boot.start();
   bool picturesLeft = true;
   int run = boot.runCount();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "app/boot/boot.h"
 #include "platform/sdl/sdl_window.h"
@@ -36,18 +37,20 @@ int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions
 // Composes the boot's current frame into the window's pixels and shows it.
 void presentFrame(SdlWindow& window, Boot& boot);
 
-// Presents frame after frame into one window: where the window's pixels still hold the frame
-// presented before and the boot can tell what changed, only those boxes are painted and
-// shown; otherwise the whole window.
+// Presents frame after frame into one window, painting and showing only what the frame
+// changed. Where the window keeps its pixels as Cairo draws them, the frame is drawn straight
+// into them; otherwise into a copy of the window's size kept from frame to frame, of which only
+// the changed boxes are converted into the window. A new buffer (a resize) is painted whole.
 class WindowPresenter {
  public:
   void present(SdlWindow& window, Boot& boot);
-  // Device pixels shown by the last present; the whole window when it showed everything.
+  // Device pixels shown by the last present; none when nothing changed.
   [[nodiscard]] long long lastPixels() const { return lastPixels_; }
 
  private:
   const void* pixels_ = nullptr;  // the window's pixels as last presented, to see a new buffer
   int width_ = 0, height_ = 0;
+  std::unique_ptr<gfx::Canvas> own_;  // the frame, where the window keeps another format
   long long lastPixels_ = 0;
 };
 

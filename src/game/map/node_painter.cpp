@@ -1,5 +1,6 @@
 #include "game/map/node_painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -76,6 +77,16 @@ double nodeRadius(int n, int top, double t) {
                           ? kCurrentRadius + kPulse * std::sin(kPulseSpeed * t)
                           : kNodeRadius;
   return base * (isTenth(n) ? kTenthScale : 1);
+}
+
+gfx::Rect nodeReach(int n, int top, double x, double y) {
+  const double most =
+      (nodeState(n, top) == NodeState::current ? kCurrentRadius + kPulse : kNodeRadius) *
+      (isTenth(n) ? kTenthScale : 1);
+  constexpr double kMargin = 3;
+  const double above = most + kRingWidth + kMargin;
+  const double below = most + std::max(kShadowDrop, kStarBelow + kStarOuter + kStarEdge) + kMargin;
+  return {x - above, y - above, 2 * above, above + below};
 }
 
 std::array<Color, 2> nodeColors(int n, int top) {

@@ -26,6 +26,10 @@ enum class NodeState {
 // 15 % more on a tenth level.
 [[nodiscard]] double nodeRadius(int n, int top, double t);
 
+// Every pixel level n's node centred at (x, y) may cover at any moment of its pulse: shadow,
+// ring, number and stars, with a margin for smoothed edges.
+[[nodiscard]] gfx::Rect nodeReach(int n, int top, double x, double y);
+
 // The body's vertical gradient, top and bottom colours.
 [[nodiscard]] std::array<gfx::Color, 2> nodeColors(int n, int top);
 

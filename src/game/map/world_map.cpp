@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/map/map_painter.h"
+#include "game/map/node_painter.h"
 
 namespace pellora::map {
 
@@ -64,11 +65,21 @@ void WorldMap::wheel(double deltaY) {
 }
 
 bool WorldMap::advance(double now) {
+  damage_ = {};
   std::optional<double> step = scroll_.redrawStep(now);
   if (!step && shake_) step = 0.0;  // a shaking node, and the frame after it settles, redraw
   if (!step) return false;
   advanceBy(*step, now);
   scroll_.markDrawn(now);
+  const Shown shown{view_, scroll_.offset(), top(), shownShake_.has_value()};
+  if (shown_ && *shown_ == shown && !shown.shaken) {
+    // Only the current node's pulse moved.
+    damage_ = gfx::Damage::of(nodeReach(shown.top, shown.top, nodeX(shown.top, view_.width),
+                                        nodeY(shown.top, view_.height, shown.offset)));
+  } else {
+    damage_ = gfx::Damage::everything();
+  }
+  shown_ = shown;
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "game/map/map_sprites.h"
 #include "game/progress/save_record.h"
 #include "gfx/canvas.h"
+#include "gfx/damage.h"
 #include "gfx/picture.h"
 #include "gfx/text.h"
 
@@ -70,8 +71,11 @@ class WorldMap {
 
   // Advancing, once per frame while the map is shown: when the redraw rule says so (the map
   // moved, or the current node's pulse is due), moves on to `now` (clock seconds). True when
-  // the picture changed: the caller paints it then.
+  // the picture changed: the caller paints it then, where `damage` says.
   bool advance(double now);
+  // Where the last advance changed the picture: nothing when it returned false; only the
+  // current node's box when nothing but its pulse moved; else everything.
+  [[nodiscard]] const gfx::Damage& damage() const { return damage_; }
   // Moves the fling on by dt seconds and takes `now` as the time the next paint shows (the
   // current node's pulse, a shaken node's place), whatever the redraw rule says.
   void advanceBy(double dt, double now);
@@ -106,6 +110,16 @@ class WorldMap {
   };
   double shownAt_ = 0;
   std::optional<ShownShake> shownShake_;
+  // What the picture before the last advance rested on, to tell a pulse from a move.
+  struct Shown {
+    MapView view;
+    double offset = 0;
+    int top = 0;
+    bool shaken = false;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> shown_;
+  gfx::Damage damage_;
   mutable SpriteCache sprites_;  // pictures of still pieces: a paint may add to them
 };
 

@@ -226,6 +226,24 @@ void SdlWindow::presentPixels(const FrameBuffer& pixels) {
   if (source != nullptr) SDL_FreeSurface(source);
 }
 
+void SdlWindow::presentPixels(const FrameBuffer& pixels, const std::vector<PixelBox>& boxes) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (target == nullptr || target->w != pixels.width || target->h != pixels.height) {
+    presentPixels(pixels);
+    return;
+  }
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels.data, pixels.width, pixels.height, 32, pixels.stride, SDL_PIXELFORMAT_RGB888);
+  if (source == nullptr) return;
+  for (const PixelBox& b : boxes) {
+    SDL_Rect from{b.x, b.y, b.width, b.height};
+    SDL_Rect to = from;
+    SDL_BlitSurface(source, &from, target, &to);
+  }
+  SDL_FreeSurface(source);
+  present(boxes);
+}
+
 void SdlWindow::setIcon(const IconImage& icon) {
   if (icon.width <= 0 || icon.height <= 0 ||
       icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height) {

@@ -75,6 +75,9 @@ class SdlWindow {
     int x = 0, y = 0, width = 0, height = 0;
   };
   void present(const std::vector<PixelBox>& boxes);
+  // Converts only these boxes of XRGB pixels of the window's pixel size into the window and
+  // shows them (all of them when the sizes differ).
+  void presentPixels(const FrameBuffer& pixels, const std::vector<PixelBox>& boxes);
 
   void setIcon(const IconImage& icon);
   [[nodiscard]] SDL_Window* handle() const { return window_; }

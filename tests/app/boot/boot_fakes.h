@@ -95,7 +95,7 @@ class FakeBoard final : public BoardPort {
   bool animating = true;
   Advanced advance(double dt) override {
     steps.push_back(dt);
-    return {true, animating};
+    return {gfx::Damage::everything(), animating};
   }
   void paint(gfx::Canvas&) override { ++paints; }
 };
@@ -140,7 +140,7 @@ class FakeShell final : public GameShellPort {
   Advanced advanceMap(double dt) override {
     mapSteps.push_back(dt);
     if (frameLog != nullptr) frameLog->push_back("advance map");
-    return {mapChanged, mapAnimating};
+    return {mapChanged ? gfx::Damage::everything() : gfx::Damage{}, mapAnimating};
   }
   void paintMap(gfx::Canvas&) override {
     ++mapPaints;

@@ -224,6 +224,7 @@ TEST(FrameLoop, AFrameAdvancesEverythingBeforeItPaints) {
   fake.boot().context().layers.remove(toast);
 }
 
+// A woken frame repaints only what changed; one asked for repaints everything.
 TEST(FrameLoop, TheSurfaceIsPaintedOnlyWhenItsPictureChanged) {
   FakeGame fake;
   fake.start();
@@ -231,18 +232,24 @@ TEST(FrameLoop, TheSurfaceIsPaintedOnlyWhenItsPictureChanged) {
   fake.shell->mapChanged = false;  // the map's rule: nothing to redraw yet
   const int paints = fake.shell->mapPaints;
   const std::size_t advances = fake.shell->mapSteps.size();
-  fake.boot().context().control.requestFrame();
+  fake.boot().context().control.wakeFrame();
   fake.game->advance(0);
   EXPECT_EQ(fake.shell->mapSteps.size(), advances + 1);
   EXPECT_EQ(fake.shell->mapPaints, paints);
   fake.shell->mapChanged = true;
-  fake.boot().context().control.requestFrame();
+  fake.boot().context().control.wakeFrame();
   fake.game->advance(16);
   EXPECT_EQ(fake.shell->mapPaints, paints + 1);
+  fake.shell->mapChanged = false;
+  fake.boot().context().control.requestFrame();
+  fake.game->advance(16);
+  EXPECT_EQ(fake.shell->mapPaints, paints + 2);
 }
 
 // The opaque splash hides the map: until it starts fading, frames advance the map but paint
-// nothing beneath the splash; the first frame it no longer covers paints what is owed.
+// nothing beneath the splash; the first frame it no longer covers paints the map, and so does
+// every frame of the fade (the map shows through it); once the splash is gone and nothing
+// changes, nothing is painted.
 TEST(FrameLoop, NothingIsPaintedBeneathTheSplashWhileItCovers) {
   FakeGame fake;
   fake.start();  // the first frame ran
@@ -255,9 +262,12 @@ TEST(FrameLoop, NothingIsPaintedBeneathTheSplashWhileItCovers) {
   EXPECT_EQ(fake.shell->mapPaints, 0);
   fake.game->advance(700);  // 1200 ms: the splash starts fading
   EXPECT_FALSE(fake.boot().splash().coversWindow());
-  EXPECT_EQ(fake.shell->mapPaints, 1) << "the paint owed since the first frame";
+  EXPECT_EQ(fake.shell->mapPaints, 1) << "the first frame the splash no longer covers";
+  fake.game->advance(600);  // the fade's frames, and the splash is gone
+  const int settled = fake.shell->mapPaints;
+  EXPECT_GT(settled, 1);
   fake.game->advance(600);
-  EXPECT_EQ(fake.shell->mapPaints, 1) << "and nothing changed since";
+  EXPECT_EQ(fake.shell->mapPaints, settled) << "nothing changed since";
 }
 
 // A headless render paints the map or the board as it stands: no frame, no step of time.

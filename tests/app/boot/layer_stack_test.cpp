@@ -95,9 +95,11 @@ class TellingLayer final : public Layer {
   void tick(double) override {}
   void draw(gfx::Canvas&, gfx::Size) override {}
   [[nodiscard]] bool wantsFrame() const override { return true; }
-  [[nodiscard]] std::optional<std::vector<gfx::Rect>> takeDamage() override {
-    std::vector<gfx::Rect> taken;
-    taken.swap(next);
+  [[nodiscard]] gfx::Damage takeDamage() override {
+    gfx::Damage taken;
+    for (const gfx::Rect& box : next)
+      taken.add(box);
+    next.clear();
     return taken;
   }
 };
@@ -107,10 +109,10 @@ TEST_F(LayerStackTest, DamageIsTheToldBoxesUnlessALayerThatCannotTellChanged) {
   stack.add(particles);
   static_cast<void>(stack.takeDamage());  // the first frame: what is shown now is known
   particles.next = {{1, 2, 3, 4}, {10, 10, 5, 5}};
-  const auto told = stack.takeDamage();
-  ASSERT_TRUE(told.has_value());
-  EXPECT_EQ(told->size(), 2u);
-  EXPECT_TRUE(stack.takeDamage()->empty());  // taken once
+  const gfx::Damage told = stack.takeDamage();
+  ASSERT_FALSE(told.whole());
+  EXPECT_EQ(told.boxes().size(), 2u);
+  EXPECT_TRUE(stack.takeDamage().none());  // taken once
 
   struct Case {
     const char* what;
@@ -125,9 +127,11 @@ TEST_F(LayerStackTest, DamageIsTheToldBoxesUnlessALayerThatCannotTellChanged) {
     SCOPED_TRACE(c.what);
     c.change();
     particles.next = {{1, 2, 3, 4}};
-    EXPECT_FALSE(stack.takeDamage().has_value());
+    EXPECT_TRUE(stack.takeDamage().whole());
     hud.animating = false;
-    EXPECT_TRUE(stack.takeDamage().has_value());  // settled again: boxes only
+    const gfx::Damage settled = stack.takeDamage();  // settled again: boxes only
+    EXPECT_FALSE(settled.whole());
+    EXPECT_TRUE(settled.none());
   }
 }
 

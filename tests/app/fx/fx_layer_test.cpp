@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <random>
 
+#include "app/headless/differing_pixels.h"
 #include "app/headless/headless_game.h"
 #include "app/layers/layer_stack.h"
 #include "app/parts/game_parts.h"
@@ -63,24 +63,6 @@ struct Game {
   std::unique_ptr<HeadlessGame> game;
 };
 
-// Pixels that differ between two canvases of one size, compared as stored.
-int differingPixels(gfx::Canvas& a, gfx::Canvas& b) {
-  cairo_surface_flush(a.surface());
-  cairo_surface_flush(b.surface());
-  const int stride = cairo_image_surface_get_stride(a.surface());
-  EXPECT_EQ(stride, cairo_image_surface_get_stride(b.surface()));
-  const auto* pa = cairo_image_surface_get_data(a.surface());
-  const auto* pb = cairo_image_surface_get_data(b.surface());
-  int differ = 0;
-  for (int y = 0; y < a.pixelHeight(); ++y) {
-    const auto* ra = reinterpret_cast<const std::uint32_t*>(pa + y * stride);
-    const auto* rb = reinterpret_cast<const std::uint32_t*>(pb + y * stride);
-    for (int x = 0; x < a.pixelWidth(); ++x)
-      differ += ra[x] != rb[x] ? 1 : 0;
-  }
-  return differ;
-}
-
 TEST(FxLayer, FallsOverTheMapWithTheWindowsCount) {
   for (const ScreenSize screen : {ScreenSize{1280, 720, 1}, ScreenSize{1920, 1080, 2}}) {
     Game g("snow", screen);
@@ -97,24 +79,18 @@ TEST(FxLayer, RepaintingOnlyTheParticlesMatchesFullRepaints) {
     Game g("snow", {560, 400, ratio});
     g.game->loadPictures();
     g.game->advance(2000);  // the splash is gone
-    // The window's pixels as a loop keeps them from one frame to the next.
-    const gfx::Canvas first = g.game->render();
-    gfx::Canvas incremental = gfx::Canvas::image(first.pixelWidth(), first.pixelHeight());
-    g.game->boot().compose(incremental);
+    // The window's pixels as the frames left them, against the whole picture painted afresh.
     int partial = 0;
     for (int step = 0; step < 40; ++step) {
-      const int before = g.game->framesRun();
       g.game->advance(16);
-      Boot& boot = g.game->boot();
-      if (g.game->framesRun() == before + 1 && boot.damage()) {
-        static_cast<void>(boot.composeOnly(incremental, *boot.damage()));
-        ++partial;
-      } else {
-        boot.compose(incremental);
-      }
-      gfx::Canvas full = g.game->render();
-      ASSERT_EQ(differingPixels(incremental, full), 0)
-          << "step " << step << (boot.damage() ? " partial" : " whole");
+      const gfx::Canvas* window = g.game->window();
+      ASSERT_NE(window, nullptr);
+      const std::vector<PixelBox>& shown = g.game->presented();
+      const bool whole = shown.size() == 1 && shown[0].width == window->pixelWidth() &&
+                         shown[0].height == window->pixelHeight();
+      if (!shown.empty() && !whole) ++partial;
+      ASSERT_EQ(testing::differingPixels(*window, g.game->render()), 0)
+          << "step " << step << (whole ? " whole" : " partial");
     }
     // The idle map redraws its pulse now and then; the frames between repaint only particles.
     EXPECT_GE(partial, 20);

@@ -119,7 +119,7 @@ void BM_ShadowMask(benchmark::State& state) {
   double h = 300;
   for (auto _ : state) {
     ShadowCache cache;
-    benchmark::DoNotOptimize(cache.outer({380, h}, 26, 0, 20, 0, 50, 2).surface);
+    benchmark::DoNotOptimize(cache.outer({380, h}, 26, 0, 20, 0, 50, 2).surface.get());
     h += 1;
   }
 }

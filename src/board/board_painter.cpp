@@ -38,6 +38,9 @@ void BoardPainter::paintBackground(gfx::Canvas& canvas, double W, double H,
     cached_ = layer.toPicture();
     cachedKey_ = key;
     cachedScene_ = scene;
+    // The backdrop drawn at this size lives on in the cache; its resampled copy (the size of
+    // the window at its pixel ratio) is not needed until the next rebuild.
+    scene.dropScaled();
   }
   copyBackground(canvas, m.apply({0, 0}), m.apply({W, H}));
 }

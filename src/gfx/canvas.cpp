@@ -348,6 +348,13 @@ void Canvas::drawPicture(const Picture& picture, Rect source, Rect dest, Picture
   cairo_restore(cr_);
 }
 
+void Canvas::drawSprite(const Picture& picture) {
+  if (picture.empty()) return;
+  cairo_set_source_surface(cr_, picture.native(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+  cairo_paint_with_alpha(cr_, alpha_);
+}
+
 void Canvas::fillWithSource() {
   if (alpha_ >= 1) {
     cairo_fill(cr_);

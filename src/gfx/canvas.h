@@ -3,7 +3,7 @@
 //   paths       beginPath, moveTo, lineTo, arc, arcNegative, quadraticCurveTo,
 //               bezierCurveTo, ellipse, rect, roundRect, closePath
 //   painting    fill (non-zero or even-odd), stroke (StrokeStyle), clip
-//   shortcuts   fillRect, strokeRect, clearRect, clear, drawPicture
+//   shortcuts   fillRect, strokeRect, clearRect, clear, drawPicture, drawSprite
 //   state       save/restore (and CanvasSave), transforms, global alpha
 //
 // The current path belongs to the canvas like an HTML canvas' path: fill, stroke and clip
@@ -91,6 +91,9 @@ class Canvas {
   // The part `source` (in the picture's pixels) scaled into `dest`.
   void drawPicture(const Picture& picture, Rect source, Rect dest,
                    PictureQuality quality = PictureQuality::Smooth);
+  // The whole picture with its top left at the origin, one unit per picture pixel, bilinear
+  // and nothing beyond its edges: a sprite placed, turned and scaled by the transform.
+  void drawSprite(const Picture& picture);
 
   // ---- State ----
   void save();     // transform, clip and global alpha

@@ -139,21 +139,28 @@ struct ScaledCopies {
   struct Copy {
     double sx, sy, sw, sh;
     int width, height;
-    cairo_surface_t* surface;
+    Picture picture;
   };
   static constexpr std::size_t kKept = 6;
   std::vector<Copy> copies;
-
-  ~ScaledCopies() {
-    for (Copy& c : copies)
-      cairo_surface_destroy(c.surface);
-  }
 };
 
 const cairo_user_data_key_t kScaledCopiesKey{};
 constexpr int kLargeCopy = 1 << 20;  // pixels
 
 }  // namespace
+
+void Picture::dropScaled() const {
+  if (!empty()) cairo_surface_set_user_data(native(), &kScaledCopiesKey, nullptr, nullptr);
+}
+
+std::size_t Picture::keptCopies() const {
+  const auto* kept =
+      empty()
+          ? nullptr
+          : static_cast<ScaledCopies*>(cairo_surface_get_user_data(native(), &kScaledCopiesKey));
+  return kept ? kept->copies.size() : 0;
+}
 
 Picture Picture::scaled(double sx, double sy, double sw, double sh, int width, int height) const {
   if (empty() || width <= 0 || height <= 0 || sw <= 0 || sh <= 0 || width > kMaxSide ||
@@ -176,7 +183,7 @@ Picture Picture::scaled(double sx, double sy, double sw, double sh, int width, i
         c.sh == sh) {
       std::rotate(copies.begin(), copies.begin() + static_cast<std::ptrdiff_t>(i),
                   copies.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-      return Picture(cairo_surface_reference(copies.front().surface));
+      return copies.front().picture;
     }
   }
   cairo_surface_t* out =
@@ -208,14 +215,14 @@ Picture Picture::scaled(double sx, double sy, double sw, double sh, int width, i
     const bool drop = (large(*it) && width * height > kLargeCopy) ||
                       (copies.size() == ScaledCopies::kKept && it + 1 == copies.end());
     if (drop) {
-      cairo_surface_destroy(it->surface);
       it = copies.erase(it);
     } else {
       ++it;
     }
   }
-  copies.insert(copies.begin(), {sx, sy, sw, sh, width, height, out});
-  return Picture(cairo_surface_reference(out));
+  const Picture made(out);
+  copies.insert(copies.begin(), {sx, sy, sw, sh, width, height, made});
+  return made;
 }
 
 int Picture::width() const {

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <string_view>
 
 #include "gfx/color.h"
@@ -40,6 +41,10 @@ class Picture {
   // the pixels beside it. Empty when this picture is.
   [[nodiscard]] Picture scaled(double sx, double sy, double sw, double sh, int width,
                                int height) const;
+  // Frees the resampled copies kept with the picture (copies handed out stay valid), for an
+  // owner that has what it needed from them.
+  void dropScaled() const;
+  [[nodiscard]] std::size_t keptCopies() const;  // resampled copies kept with the picture
   // The straight-alpha colour of one pixel; transparent outside the picture or when empty.
   [[nodiscard]] Color pixelAt(int x, int y) const;
   [[nodiscard]] cairo_surface_t* native() const { return surface_.get(); }

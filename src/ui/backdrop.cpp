@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "ui/blur.h"
 #include "ui/box_paint.h"
@@ -32,15 +33,17 @@ bool TreePainter::backdrop(const Element& e, Rect box, double alpha) {
           : std::nullopt;
   const double sigma = e.style.backdropBlur * options_.scale;
   const Rect device{double(rx), double(ry), double(rw), double(rh)};
-  cairo_surface_t* kept =
-      options_.freshBackdrop ? nullptr : kit_.backdrops().find(e.placed().id, device, sigma, tint);
+  BackdropCache& cache = kit_.backdrops();
+  cairo_surface_t* kept = options_.freshBackdrop
+                              ? nullptr
+                              : cache.find(e.placed().id, device, sigma, tint, options_.owner);
   if (!kept) {
     // Blurred at a reduced size (a deviation of about 1 pixel there), then drawn back up.
     cairo_surface_flush(target);
     const int k = std::max(1, int(sigma));
-    cairo_surface_t* small =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (rw + k - 1) / k, (rh + k - 1) / k);
-    cairo_t* c = cairo_create(small);
+    const gfx::SurfaceHandle small(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (rw + k - 1) / k, (rh + k - 1) / k));
+    cairo_t* c = cairo_create(small.get());
     cairo_scale(c, 1.0 / k, 1.0 / k);
     cairo_set_source_surface(c, target, -rx, -ry);
     cairo_pattern_set_filter(cairo_get_source(c),
@@ -49,9 +52,10 @@ bool TreePainter::backdrop(const Element& e, Rect box, double alpha) {
     cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
     cairo_paint(c);
     cairo_destroy(c);
-    blurSurface(small, sigma / k, BlurEdge::Extend);
-    kept = kit_.backdrops().reuse(e.placed().id, rw, rh);
-    if (!kept) kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rw, rh);
+    blurSurface(small.get(), sigma / k, BlurEdge::Extend);
+    gfx::SurfaceHandle copy = cache.reuse(e.placed().id, rw, rh);
+    if (!copy.get())
+      copy = gfx::SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rw, rh));
     std::uint32_t premultiplied = 0;
     if (tint) {
       const double a = std::clamp(tint->a, 0.0, 1.0);
@@ -59,9 +63,9 @@ bool TreePainter::backdrop(const Element& e, Rect box, double alpha) {
       premultiplied = (static_cast<std::uint32_t>(std::lround(a * 255)) << 24) |
                       (channel(tint->r) << 16) | (channel(tint->g) << 8) | channel(tint->b);
     }
-    scaleUp(small, k, kept, premultiplied);
-    cairo_surface_destroy(small);
-    kit_.backdrops().keep(e.placed().id, device, sigma, tint, kept);
+    scaleUp(small.get(), k, copy.get(), premultiplied);
+    kept = copy.get();  // held by the cache from here on
+    cache.keep(e.placed().id, device, sigma, tint, std::move(copy), options_.owner);
   }
   // What lay beneath is replaced by its blurred copy; while fading in, the two cross-fade.
   cairo_save(cr_);

@@ -24,8 +24,9 @@ double maskScale(double sigma, double scale) {
   return scale / factor;
 }
 
-cairo_surface_t* newMask(int w, int h) {
-  return cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(w, 1), std::max(h, 1));
+gfx::SurfaceHandle newMask(int w, int h) {
+  return gfx::SurfaceHandle(
+      cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(w, 1), std::max(h, 1)));
 }
 
 }  // namespace
@@ -99,13 +100,12 @@ std::size_t maskBytes(cairo_surface_t* s) {
 }
 
 // A blurred mask made at a lower resolution `low`, drawn up to `scale` (a whole multiple).
-cairo_surface_t* scaledUp(cairo_surface_t* small, double low, double scale) {
+gfx::SurfaceHandle scaledUp(gfx::SurfaceHandle small, double low, double scale) {
   const int factor = static_cast<int>(std::lround(scale / low));
   if (factor <= 1) return small;
-  cairo_surface_t* big = newMask(cairo_image_surface_get_width(small) * factor,
-                                 cairo_image_surface_get_height(small) * factor);
-  scaleUp(small, factor, big);
-  cairo_surface_destroy(small);
+  gfx::SurfaceHandle big = newMask(cairo_image_surface_get_width(small.get()) * factor,
+                                   cairo_image_surface_get_height(small.get()) * factor);
+  scaleUp(small.get(), factor, big.get());
   return big;
 }
 
@@ -126,76 +126,57 @@ CornerRadii scaled(CornerRadii r, double s) {
 
 }  // namespace
 
-ShadowCache::~ShadowCache() {
-  for (auto& [key, entry] : masks_)
-    cairo_surface_destroy(entry.mask.surface);
-}
-
-const ShadowCache::Mask* ShadowCache::find(const Key& key) {
-  const auto it = masks_.find(key);
-  if (it == masks_.end()) return nullptr;
-  it->second.used = ++clock_;
-  return &it->second.mask;
-}
-
-const ShadowCache::Mask& ShadowCache::remember(const Key& key, Mask mask) {
-  const std::size_t size = maskBytes(mask.surface);
-  while (!masks_.empty() && bytes_ + size > budget_) {
-    auto oldest =
-        std::ranges::min_element(masks_, {}, [](const auto& kv) { return kv.second.used; });
-    bytes_ -= maskBytes(oldest->second.mask.surface);
-    cairo_surface_destroy(oldest->second.mask.surface);
-    masks_.erase(oldest);
-  }
-  ++made_;
-  bytes_ += size;
-  return masks_.emplace(key, Entry{mask, ++clock_}).first->second.mask;
+const ShadowCache::Mask& ShadowCache::remember(const Key& key, Mask mask, CacheOwner owner) {
+  const std::size_t bytes = maskBytes(mask.surface.get());
+  return masks_.keep(key, std::move(mask), bytes, owner);
 }
 
 const ShadowCache::Mask& ShadowCache::outer(Size box, CornerRadii radii, double dx, double dy,
-                                            double spread, double blur, double scale, Point phase) {
+                                            double spread, double blur, double scale, Point phase,
+                                            CacheOwner owner) {
   const Key key{
       0,  box.width, box.height, radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft,
       dx, dy,        spread,     blur,          scale,          phase.x,           phase.y};
-  if (const Mask* m = find(key)) return *m;
+  if (const Mask* m = masks_.find(key, owner)) return *m;
   const double sigma = blur / 2;
   const double s = maskScale(sigma, scale);
   const double f = scale / s;  // a whole number
   const int pad = static_cast<int>(std::ceil(3 * sigma * s)) + 1;
   const Size shape{std::max(0.0, box.width + 2 * spread), std::max(0.0, box.height + 2 * spread)};
-  cairo_surface_t* mask = newMask(static_cast<int>(std::ceil(shape.width * s)) + 2 * pad + 1,
-                                  static_cast<int>(std::ceil(shape.height * s)) + 2 * pad + 1);
-  cairo_t* cr = cairo_create(mask);
+  gfx::SurfaceHandle mask = newMask(static_cast<int>(std::ceil(shape.width * s)) + 2 * pad + 1,
+                                    static_cast<int>(std::ceil(shape.height * s)) + 2 * pad + 1);
+  cairo_t* cr = cairo_create(mask.get());
   cairo_translate(cr, pad + phase.x / f, pad + phase.y / f);
   cairo_scale(cr, s, s);
   roundRectPath(cr, {0, 0, shape.width, shape.height}, grown(radii, spread));
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_fill(cr);
   cairo_destroy(cr);
-  blurSurface(mask, sigma * s);
-  mask = scaledUp(mask, s, scale);
+  blurSurface(mask.get(), sigma * s);
+  mask = scaledUp(std::move(mask), s, scale);
   // The mask's top left, from the box's: the shape's corner less the padding.
   const Point origin{dx - spread - pad / s, dy - spread - pad / s};
-  applyBox(mask,
+  applyBox(mask.get(),
            {-origin.x * scale + phase.x, -origin.y * scale + phase.y, box.width * scale,
             box.height * scale},
            scaled(radii, scale), CAIRO_OPERATOR_CLEAR);
-  return remember(key, Mask{mask, origin, scale, phase});
+  return remember(key, Mask{std::move(mask), origin, scale, phase}, owner);
 }
 
 const ShadowCache::Mask& ShadowCache::inset(Size box, CornerRadii radii, double dx, double dy,
-                                            double spread, double blur, double scale, Point phase) {
+                                            double spread, double blur, double scale, Point phase,
+                                            CacheOwner owner) {
   const Key key{
       1,  box.width, box.height, radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft,
       dx, dy,        spread,     blur,          scale,          phase.x,           phase.y};
-  if (const Mask* m = find(key)) return *m;
+  if (const Mask* m = masks_.find(key, owner)) return *m;
   const double sigma = blur / 2;
   const double s = maskScale(sigma, scale);
   const double f = scale / s;
   const int pad = static_cast<int>(std::ceil(3 * sigma * s)) + 1;
-  cairo_surface_t* mask = newMask(static_cast<int>(std::ceil(box.width * s)) + 2 * pad + 1,
-                                  static_cast<int>(std::ceil(box.height * s)) + 2 * pad + 1);
-  cairo_t* cr = cairo_create(mask);
+  gfx::SurfaceHandle mask = newMask(static_cast<int>(std::ceil(box.width * s)) + 2 * pad + 1,
+                                    static_cast<int>(std::ceil(box.height * s)) + 2 * pad + 1);
+  cairo_t* cr = cairo_create(mask.get());
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_paint(cr);
   cairo_translate(cr, pad + phase.x / f, pad + phase.y / f);
@@ -205,12 +186,13 @@ const ShadowCache::Mask& ShadowCache::inset(Size box, CornerRadii radii, double 
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_fill(cr);
   cairo_destroy(cr);
-  blurSurface(mask, sigma * s, BlurEdge::Extend);
-  mask = scaledUp(mask, s, scale);
+  blurSurface(mask.get(), sigma * s, BlurEdge::Extend);
+  mask = scaledUp(std::move(mask), s, scale);
   const Point origin{-pad / s, -pad / s};
-  applyBox(mask, {pad * f + phase.x, pad * f + phase.y, box.width * scale, box.height * scale},
+  applyBox(mask.get(),
+           {pad * f + phase.x, pad * f + phase.y, box.width * scale, box.height * scale},
            scaled(radii, scale), CAIRO_OPERATOR_DEST_IN);
-  return remember(key, Mask{mask, origin, scale, phase});
+  return remember(key, Mask{std::move(mask), origin, scale, phase}, owner);
 }
 
 // ---- Painting ----
@@ -239,12 +221,12 @@ void maskAt(cairo_t* cr, const ShadowCache::Mask& m, Point at, bool aligned) {
     double x = at.x, y = at.y;
     cairo_user_to_device(cr, &x, &y);
     cairo_identity_matrix(cr);
-    cairo_mask_surface(cr, m.surface, std::floor(x - m.phase.x + 0.5),
+    cairo_mask_surface(cr, m.surface.get(), std::floor(x - m.phase.x + 0.5),
                        std::floor(y - m.phase.y + 0.5));
   } else {
     cairo_translate(cr, at.x, at.y);
     cairo_scale(cr, 1 / m.scale, 1 / m.scale);
-    cairo_mask_surface(cr, m.surface, 0, 0);
+    cairo_mask_surface(cr, m.surface.get(), 0, 0);
   }
   cairo_restore(cr);
 }
@@ -252,7 +234,8 @@ void maskAt(cairo_t* cr, const ShadowCache::Mask& m, Point at, bool aligned) {
 }  // namespace
 
 void paintOuterShadows(cairo_t* cr, ShadowCache& cache, Rect box, CornerRadii radii,
-                       std::span<const Shadow> shadows, double alpha, double scale) {
+                       std::span<const Shadow> shadows, double alpha, double scale,
+                       CacheOwner owner) {
   for (const Shadow& sh : shadows) {
     if (sh.inset || sh.color.a <= 0) continue;
     cairo_save(cr);
@@ -262,8 +245,9 @@ void paintOuterShadows(cairo_t* cr, ShadowCache& cache, Rect box, CornerRadii ra
       // The mask's padding is whole device pixels, so its phase is that of the shape's corner.
       const std::optional<Point> phase =
           phaseAt(cr, {box.x + sh.dx - sh.spread, box.y + sh.dy - sh.spread}, scale);
-      const ShadowCache::Mask& m = cache.outer({box.width, box.height}, radii, sh.dx, sh.dy,
-                                               sh.spread, sh.blur, scale, phase.value_or(Point{}));
+      const ShadowCache::Mask& m =
+          cache.outer({box.width, box.height}, radii, sh.dx, sh.dy, sh.spread, sh.blur, scale,
+                      phase.value_or(Point{}), owner);
       maskAt(cr, m, {box.x + m.origin.x, box.y + m.origin.y}, phase.has_value());
     } else {
       const Rect shape{box.x + sh.dx - sh.spread, box.y + sh.dy - sh.spread,
@@ -288,7 +272,8 @@ void paintOuterShadows(cairo_t* cr, ShadowCache& cache, Rect box, CornerRadii ra
 }
 
 void paintInsetShadows(cairo_t* cr, ShadowCache& cache, Rect inner, CornerRadii innerRadii,
-                       std::span<const Shadow> shadows, double alpha, double scale) {
+                       std::span<const Shadow> shadows, double alpha, double scale,
+                       CacheOwner owner) {
   for (const Shadow& sh : shadows) {
     if (!sh.inset || sh.color.a <= 0 || inner.empty()) continue;
     cairo_save(cr);
@@ -307,7 +292,7 @@ void paintInsetShadows(cairo_t* cr, ShadowCache& cache, Rect inner, CornerRadii 
       const std::optional<Point> phase = phaseAt(cr, {inner.x, inner.y}, scale);
       const ShadowCache::Mask& m =
           cache.inset({inner.width, inner.height}, innerRadii, sh.dx, sh.dy, sh.spread, sh.blur,
-                      scale, phase.value_or(Point{}));
+                      scale, phase.value_or(Point{}), owner);
       maskAt(cr, m, {inner.x + m.origin.x, inner.y + m.origin.y}, phase.has_value());
     }
     cairo_restore(cr);

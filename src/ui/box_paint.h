@@ -11,7 +11,9 @@
 #include <span>
 #include <tuple>
 
+#include "gfx/cairo_handles.h"
 #include "gfx/paint.h"
+#include "ui/kept_surfaces.h"
 #include "ui/style.h"
 
 namespace pellora::ui {
@@ -32,59 +34,56 @@ void setPaint(cairo_t* cr, const gfx::Paint& paint);
 // Blurred shadow masks of rounded rectangles, kept by size, radii, offset, blur and scale.
 // Each is blurred at a resolution the blur allows (a blurred mask scales up without visible
 // loss), then kept at device resolution with the box itself cut out, so that drawing it is
-// one masked fill at a whole-pixel offset.
+// one masked fill at a whole-pixel offset. At most kBudget bytes are kept (see KeptSurfaces:
+// the least recently used go first, and a layer's release drops what only it used).
 class ShadowCache {
  public:
   struct Mask {
-    cairo_surface_t* surface = nullptr;  // A8, device pixels; owned by the cache
-    Point origin;      // the mask's top left, logical pixels from the box's top left
-    double scale = 1;  // mask pixels per logical pixel
-    Point phase;       // how far into its first pixel the mask's drawing is shifted
+    gfx::SurfaceHandle surface;  // A8, device pixels
+    Point origin;                // the mask's top left, logical pixels from the box's top left
+    double scale = 1;            // mask pixels per logical pixel
+    Point phase;                 // how far into its first pixel the mask's drawing is shifted
   };
+  static constexpr std::size_t kBudget = 48u << 20;
 
-  explicit ShadowCache(std::size_t byteBudget = 48u << 20) : budget_(byteBudget) {}
-  ~ShadowCache();
-  ShadowCache(const ShadowCache&) = delete;
-  ShadowCache& operator=(const ShadowCache&) = delete;
+  explicit ShadowCache(std::size_t byteBudget = kBudget) : masks_(byteBudget) {}
 
   // An outer shadow of a box: the box grown by `spread`, moved by (dx, dy), blurred, with the
   // box cut out. `scale` is device pixels per logical pixel; `phase` (0 to 1, in quarters)
-  // where the shape's top left falls within a device pixel.
+  // where the shape's top left falls within a device pixel. Kept for `owner`.
   const Mask& outer(Size box, CornerRadii radii, double dx, double dy, double spread, double blur,
-                    double scale, Point phase = {});
+                    double scale, Point phase = {}, CacheOwner owner = 0);
   // An inset shadow over a padding box: all of the box but the hole (the box moved by (dx, dy)
   // and shrunk by `spread`), blurred, and kept within the box; `phase` as for `outer`, of the
   // padding box's top left.
   const Mask& inset(Size box, CornerRadii radii, double dx, double dy, double spread, double blur,
-                    double scale, Point phase = {});
+                    double scale, Point phase = {}, CacheOwner owner = 0);
+
+  // Drops the masks only `owner` used.
+  void release(CacheOwner owner) { masks_.release(owner); }
+  void clear() { masks_.clear(); }
 
   [[nodiscard]] std::size_t size() const { return masks_.size(); }
-  [[nodiscard]] std::size_t made() const { return made_; }  // masks blurred so far
-  [[nodiscard]] std::size_t bytes() const { return bytes_; }
+  [[nodiscard]] std::size_t made() const { return masks_.made(); }  // masks blurred so far
+  [[nodiscard]] std::size_t bytes() const { return masks_.bytes(); }
+  [[nodiscard]] std::size_t budget() const { return masks_.budget(); }
 
  private:
   using Key = std::tuple<int, double, double, double, double, double, double, double, double,
                          double, double, double, double, double>;
-  struct Entry {
-    Mask mask;
-    std::uint64_t used = 0;
-  };
-  const Mask* find(const Key& key);
-  const Mask& remember(const Key& key, Mask mask);
+  const Mask& remember(const Key& key, Mask mask, CacheOwner owner);
 
-  std::size_t budget_;
-  std::size_t bytes_ = 0;
-  std::map<Key, Entry> masks_;
-  std::uint64_t clock_ = 0;
-  std::size_t made_ = 0;
+  KeptSurfaces<Key, Mask> masks_;
 };
 
 // Outer shadows, in order, outside the box only (as CSS clips them).
 void paintOuterShadows(cairo_t* cr, ShadowCache& cache, Rect box, CornerRadii radii,
-                       std::span<const Shadow> shadows, double alpha, double scale);
+                       std::span<const Shadow> shadows, double alpha, double scale,
+                       CacheOwner owner = 0);
 // Inset shadows, in order, inside the padding box `inner` with radii `innerRadii`.
 void paintInsetShadows(cairo_t* cr, ShadowCache& cache, Rect inner, CornerRadii innerRadii,
-                       std::span<const Shadow> shadows, double alpha, double scale);
+                       std::span<const Shadow> shadows, double alpha, double scale,
+                       CacheOwner owner = 0);
 // The border between the box and its padding box; dashed borders are stroked.
 void paintBorder(cairo_t* cr, Rect box, CornerRadii radii, const Border& border, double alpha);
 // A ring of `width` just outside the box (a focus outline).

@@ -1,6 +1,7 @@
 #include "ui/layer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "ui/affine.h"
@@ -48,10 +49,26 @@ class Layer::LayerScene : public Scene {
   const Layer& layer_;
 };
 
-Layer::Layer(Toolkit& kit, int order)
-    : kit_(kit), salt_(reinterpret_cast<std::uintptr_t>(this)), order_(order) {}
+namespace {
 
-Layer::~Layer() = default;
+CacheOwner nextCacheOwner() {
+  static std::atomic<CacheOwner> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+Layer::Layer(Toolkit& kit, int order)
+    : kit_(kit),
+      salt_(reinterpret_cast<std::uintptr_t>(this)),
+      cacheOwner_(nextCacheOwner()),
+      order_(order) {}
+
+// A layer that closes (destroyed, cleared or hidden) frees the shadows, backdrops and rasters
+// only it used; shown again, it makes them anew.
+Layer::~Layer() {
+  kit_.release(cacheOwner_);
+}
 
 // ---- Content ----
 
@@ -92,6 +109,7 @@ void Layer::setRoot(Element root) {
 }
 
 void Layer::clear() {
+  kit_.release(cacheOwner_);
   root_.reset();
   keyFocus_.reset();
   glides_.clear();
@@ -112,7 +130,10 @@ void Layer::edit(const std::function<void(Element&)>& change) {
 void Layer::setVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
-  if (!visible) keyFocus_.reset();
+  if (!visible) {
+    keyFocus_.reset();
+    kit_.release(cacheOwner_);
+  }
   freshBackdrop_ = freshBackdrop_ || visible;
   press_ = {};
   drag_.reset();
@@ -293,7 +314,8 @@ void Layer::draw(gfx::Canvas& canvas, bool beneathChanged) {
     const Transform t = canvas.transform();
     const double scale = std::max(std::hypot(t.a, t.b), 1e-6);
     const LayerScene scene(*this);
-    paintTree(canvas, *root_, kit_, scene, PaintOptions{scale, beneathChanged || freshBackdrop_});
+    paintTree(canvas, *root_, kit_, scene,
+              PaintOptions{scale, beneathChanged || freshBackdrop_, cacheOwner_});
     paintKeyFocus(canvas);
     freshBackdrop_ = false;
   }

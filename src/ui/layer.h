@@ -195,7 +195,8 @@ class Layer {
   void paintKeyFocus(gfx::Canvas& canvas) const;
 
   Toolkit& kit_;
-  std::uint64_t salt_;  // makes this layer's element ids its own
+  std::uint64_t salt_;     // makes this layer's element ids its own
+  CacheOwner cacheOwner_;  // marks what its painting keeps in the toolkit's caches
   int order_ = 0;
   bool visible_ = true;
   bool inputEnabled_ = true;

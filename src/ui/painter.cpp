@@ -157,7 +157,8 @@ std::optional<Rect> TreePainter::childrenOnDevice(const Element& e, Rect box) co
 }
 void TreePainter::decorations(const Element& e, Rect box, double a, bool backgroundDone) {
   const Style& s = e.style;
-  paintOuterShadows(cr_, kit_.shadows(), box, s.radius, s.shadows, a, options_.scale);
+  paintOuterShadows(cr_, kit_.shadows(), box, s.radius, s.shadows, a, options_.scale,
+                    options_.owner);
   std::optional<gfx::Paint> fill;
   if (backgroundDone)
     fill.reset();
@@ -175,7 +176,8 @@ void TreePainter::decorations(const Element& e, Rect box, double a, bool backgro
   const double bw = s.border.width;
   const Rect inner{bw, bw, box.width - 2 * bw, box.height - 2 * bw};
   const CornerRadii innerRadii = grown(fitted(s.radius, {box.width, box.height}), -bw);
-  paintInsetShadows(cr_, kit_.shadows(), inner, innerRadii, s.shadows, a, options_.scale);
+  paintInsetShadows(cr_, kit_.shadows(), inner, innerRadii, s.shadows, a, options_.scale,
+                    options_.owner);
   paintBorder(cr_, box, s.radius, s.border, a);
 }
 

@@ -37,6 +37,7 @@ class Scene {
 struct PaintOptions {
   double scale = 1;           // device pixels per logical pixel (the window's ratio)
   bool freshBackdrop = true;  // what lies beneath changed since the last paint
+  CacheOwner owner = 0;       // whose the kept shadows, backdrops and rasters are (a layer's)
 };
 
 // Paints `root` (laid out already) with its top left at the canvas' current origin.

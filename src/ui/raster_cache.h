@@ -1,61 +1,52 @@
 // RasterCache: what elements paint of their own (decorations and text, not their children),
 // kept as pictures at device resolution, so that painting a still element again is one copy
-// to whole pixels. Keys describe everything that changes the picture; the cache holds a
-// reference to the text layout and the picture each raster was made from, so their addresses,
-// which are part of keys, cannot be reused by something else while the raster lives.
+// to whole pixels. Keys describe everything that changes the picture; each raster holds the
+// shaped text and the picture it was made from, so their addresses, which are part of keys,
+// cannot be reused by something else while the raster lives. At most kBudget bytes are kept
+// (see KeptSurfaces: the least recently used go first, and a layer's release drops what only
+// it used).
 #pragma once
 
-#include <cairo.h>
-
-#include <cstdint>
+#include <cstddef>
 #include <string>
-#include <unordered_map>
 
+#include "gfx/cairo_handles.h"
+#include "gfx/picture.h"
+#include "ui/kept_surfaces.h"
 #include "ui/style.h"
-
-using PangoLayout = struct _PangoLayout;
+#include "ui/text_shaper.h"
 
 namespace pellora::ui {
 
 class RasterCache {
  public:
   struct Raster {
-    cairo_surface_t* surface = nullptr;  // ARGB32; owned by the cache
-    Point origin;                        // its top left, logical pixels from the element's box
-    double scale = 1;                    // raster pixels per logical pixel
-    Point phase;                         // where a logical whole pixel falls inside a raster pixel
+    gfx::SurfaceHandle surface;  // ARGB32
+    Point origin;                // its top left, logical pixels from the element's box
+    double scale = 1;            // raster pixels per logical pixel
+    Point phase;                 // where a logical whole pixel falls inside a raster pixel
+    ShapedText text;             // what it was made from (held for its address in the key)
+    gfx::Picture picture;        // likewise
   };
+  static constexpr std::size_t kBudget = 32u << 20;
 
-  explicit RasterCache(std::size_t byteBudget = 32u << 20) : budget_(byteBudget) {}
-  ~RasterCache();
-  RasterCache(const RasterCache&) = delete;
-  RasterCache& operator=(const RasterCache&) = delete;
+  explicit RasterCache(std::size_t byteBudget = kBudget) : rasters_(byteBudget) {}
 
-  [[nodiscard]] const Raster* find(const std::string& key);
-  // Keeps a raster (taking over its surface), holding `layout` and `picture` (either may be
-  // null) for as long as it is kept.
-  const Raster& keep(const std::string& key, Raster raster, PangoLayout* layout,
-                     cairo_surface_t* picture);
+  [[nodiscard]] const Raster* find(const std::string& key, CacheOwner owner = 0) {
+    return rasters_.find(key, owner);
+  }
+  const Raster& keep(const std::string& key, Raster raster, CacheOwner owner = 0);
+  // Drops the rasters only `owner` used.
+  void release(CacheOwner owner) { rasters_.release(owner); }
+  void clear() { rasters_.clear(); }
 
   [[nodiscard]] std::size_t size() const { return rasters_.size(); }
-  [[nodiscard]] std::size_t made() const { return made_; }
-  void clear();
+  [[nodiscard]] std::size_t made() const { return rasters_.made(); }
+  [[nodiscard]] std::size_t bytes() const { return rasters_.bytes(); }
+  [[nodiscard]] std::size_t budget() const { return rasters_.budget(); }
 
  private:
-  struct Entry {
-    Raster raster;
-    PangoLayout* layout = nullptr;
-    cairo_surface_t* picture = nullptr;
-    std::size_t bytes = 0;
-    std::uint64_t used = 0;
-  };
-  void drop(std::unordered_map<std::string, Entry>::iterator it);
-
-  std::size_t budget_;
-  std::size_t bytes_ = 0;
-  std::unordered_map<std::string, Entry> rasters_;
-  std::uint64_t clock_ = 0;
-  std::size_t made_ = 0;
+  KeptSurfaces<std::string, Raster> rasters_;
 };
 
 }  // namespace pellora::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "ui/tree_painter.h"
 
@@ -98,34 +99,39 @@ void TreePainter::own(const Element& e, Rect box, double a, bool backgroundDone)
   put(key, scale), put(key, phase.x), put(key, phase.y);
   describe(key, e, box, backgroundDone);
   RasterCache& cache = kit_.rasters();
-  const RasterCache::Raster* raster = cache.find(key);
+  const RasterCache::Raster* raster = cache.find(key, options_.owner);
   if (!raster) {
     const int w = static_cast<int>(std::ceil(extent.width * scale + phase.x)) + 1;
     const int h = static_cast<int>(std::ceil(extent.height * scale + phase.y)) + 1;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    gfx::SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     {
-      gfx::Canvas canvas(surface);
+      gfx::Canvas canvas(surface.get());
       canvas.translate(phase.x, phase.y);
       canvas.scale(scale, scale);
       canvas.translate(-extent.x, -extent.y);
-      TreePainter inside(canvas, kit_, scene_, PaintOptions{scale, false});
+      TreePainter inside(canvas, kit_, scene_, PaintOptions{scale, false, options_.owner});
       inside.decorations(e, box, 1, backgroundDone);
       if (e.kind() == Kind::Text) inside.text(e, 1);
     }
-    cairo_surface_flush(surface);
-    raster = &cache.keep(key, {surface, {extent.x, extent.y}, scale, phase},
-                         e.kind() == Kind::Text ? e.placed().shaped.native() : nullptr,
-                         e.style.picture.native());
+    cairo_surface_flush(surface.get());
+    raster = &cache.keep(key,
+                         {std::move(surface),
+                          {extent.x, extent.y},
+                          scale,
+                          phase,
+                          e.kind() == Kind::Text ? e.placed().shaped : ShapedText{},
+                          e.style.picture},
+                         options_.owner);
   }
   cairo_save(cr_);
   if (aligned) {
     cairo_identity_matrix(cr_);
-    cairo_set_source_surface(cr_, raster->surface, ix, iy);
+    cairo_set_source_surface(cr_, raster->surface.get(), ix, iy);
   } else {
     cairo_translate(cr_, raster->origin.x, raster->origin.y);
     cairo_scale(cr_, 1 / raster->scale, 1 / raster->scale);
     cairo_translate(cr_, -raster->phase.x, -raster->phase.y);
-    cairo_set_source_surface(cr_, raster->surface, 0, 0);
+    cairo_set_source_surface(cr_, raster->surface.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
   }
   cairo_paint_with_alpha(cr_, a);

@@ -1,42 +1,47 @@
 #include "ui/toolkit.h"
 
+#include <utility>
+
 namespace pellora::ui {
 
-BackdropCache::~BackdropCache() {
-  clear();
+namespace {
+
+std::size_t bytesOf(cairo_surface_t* s) {
+  return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+         static_cast<std::size_t>(cairo_image_surface_get_height(s));
 }
+
+}  // namespace
 
 cairo_surface_t* BackdropCache::find(std::uint64_t id, Rect device, double sigma,
-                                     std::optional<Color> tint) const {
-  const auto it = kept_.find(id);
-  if (it == kept_.end() || !(it->second.device == device) || it->second.sigma != sigma ||
-      it->second.tint != tint)
-    return nullptr;
-  return it->second.surface;
+                                     std::optional<Color> tint, CacheOwner owner) {
+  const Backdrop* b = kept_.find(id, owner);
+  if (!b || !(b->device == device) || b->sigma != sigma || b->tint != tint) return nullptr;
+  return b->surface.get();
 }
 
-cairo_surface_t* BackdropCache::reuse(std::uint64_t id, int width, int height) {
-  const auto it = kept_.find(id);
-  if (it == kept_.end() || !it->second.surface) return nullptr;
-  cairo_surface_t* s = it->second.surface;
-  if (cairo_image_surface_get_width(s) != width || cairo_image_surface_get_height(s) != height)
-    return nullptr;
-  it->second.surface = nullptr;
-  kept_.erase(it);
-  return s;
+gfx::SurfaceHandle BackdropCache::reuse(std::uint64_t id, int width, int height) {
+  std::optional<Backdrop> b = kept_.take(id);
+  if (!b || cairo_image_surface_get_width(b->surface.get()) != width ||
+      cairo_image_surface_get_height(b->surface.get()) != height)
+    return {};
+  return std::move(b->surface);
 }
 
 void BackdropCache::keep(std::uint64_t id, Rect device, double sigma, std::optional<Color> tint,
-                         cairo_surface_t* surface) {
-  Entry& e = kept_[id];
-  if (e.surface) cairo_surface_destroy(e.surface);
-  e = Entry{device, sigma, tint, surface};
+                         gfx::SurfaceHandle surface, CacheOwner owner) {
+  const std::size_t bytes = bytesOf(surface.get());
+  kept_.keep(id, Backdrop{device, sigma, tint, std::move(surface)}, bytes, owner);
 }
 
-void BackdropCache::clear() {
-  for (auto& [id, e] : kept_)
-    cairo_surface_destroy(e.surface);
-  kept_.clear();
+void Toolkit::release(CacheOwner owner) {
+  shadows_.release(owner);
+  backdrops_.release(owner);
+  rasters_.release(owner);
+}
+
+std::size_t Toolkit::cachedBytes() const {
+  return shadows_.bytes() + backdrops_.bytes() + rasters_.bytes();
 }
 
 }  // namespace pellora::ui

@@ -1,49 +1,57 @@
-// Toolkit: what every layer of the program shares: the text shaper (with its cache of shaped
-// text) and the caches of blurred shadows, backdrops and elements' own rasters. One per
-// program, owned by the app.
+// Toolkit: what every layer of the program shares: the text shaper (over the drawing layer's
+// cache of shaped text) and the caches of blurred shadows, backdrops and elements' own
+// rasters. One per program, owned by the app. Each cache has a budget in bytes and knows which
+// layers used what it keeps, so a layer that closes frees what only it used (release).
 #pragma once
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
+#include "gfx/cairo_handles.h"
 #include "gfx/text.h"
 #include "ui/box_paint.h"
+#include "ui/kept_surfaces.h"
 #include "ui/raster_cache.h"
 #include "ui/text_shaper.h"
 
 namespace pellora::ui {
 
-// The blurred copies of what lay beneath elements with a backdrop blur, by element id.
+// The blurred copies of what lay beneath elements with a backdrop blur, by element id. At
+// most kBudget bytes are kept (see KeptSurfaces).
 class BackdropCache {
  public:
-  BackdropCache() = default;
-  ~BackdropCache();
-  BackdropCache(const BackdropCache&) = delete;
-  BackdropCache& operator=(const BackdropCache&) = delete;
+  static constexpr std::size_t kBudget = 32u << 20;  // two window-sized shades at ratio 2
+
+  explicit BackdropCache(std::size_t byteBudget = kBudget) : kept_(byteBudget) {}
 
   // The kept copy for an element when it was made for the same device rectangle, blur and
-  // tint (a flat colour laid over the blur, or none).
+  // tint (a flat colour laid over the blur, or none); marked as used by `owner`.
   [[nodiscard]] cairo_surface_t* find(std::uint64_t id, Rect device, double sigma,
-                                      std::optional<Color> tint) const;
-  // Takes back the element's kept surface when it has this size, to be drawn over again.
-  [[nodiscard]] cairo_surface_t* reuse(std::uint64_t id, int width, int height);
-  // Keeps `surface` (taking over its reference) for the element.
+                                      std::optional<Color> tint, CacheOwner owner = 0);
+  // Takes the element's kept surface out when it has this size, to be drawn over again
+  // (otherwise none, and the old copy is dropped).
+  [[nodiscard]] gfx::SurfaceHandle reuse(std::uint64_t id, int width, int height);
+  // Keeps `surface` for the element.
   void keep(std::uint64_t id, Rect device, double sigma, std::optional<Color> tint,
-            cairo_surface_t* surface);
-  void clear();
+            gfx::SurfaceHandle surface, CacheOwner owner = 0);
+  // Drops the copies only `owner` used.
+  void release(CacheOwner owner) { kept_.release(owner); }
+  void clear() { kept_.clear(); }
   [[nodiscard]] std::size_t size() const { return kept_.size(); }
+  [[nodiscard]] std::size_t bytes() const { return kept_.bytes(); }
+  [[nodiscard]] std::size_t budget() const { return kept_.budget(); }
 
  private:
-  struct Entry {
+  struct Backdrop {
     Rect device;
     double sigma = 0;
     std::optional<Color> tint;
-    cairo_surface_t* surface = nullptr;
+    gfx::SurfaceHandle surface;
   };
-  std::unordered_map<std::uint64_t, Entry> kept_;
+  KeptSurfaces<std::uint64_t, Backdrop> kept_;
 };
 
 class Toolkit {
@@ -57,6 +65,11 @@ class Toolkit {
   [[nodiscard]] ShadowCache& shadows() { return shadows_; }
   [[nodiscard]] BackdropCache& backdrops() { return backdrops_; }
   [[nodiscard]] RasterCache& rasters() { return rasters_; }
+
+  // Frees whatever only `owner` (a layer that closed) used in the caches.
+  void release(CacheOwner owner);
+  // The bytes of pixels the caches hold.
+  [[nodiscard]] std::size_t cachedBytes() const;
 
  private:
   TextShaper shaper_;

@@ -346,6 +346,7 @@ TEST(BoardRender, CachedBackgroundEqualsAFreshOne) {
     gfx::Canvas cached = start();
     gfx::Canvas fresh = start();
     painter.paintBackground(cached, c.W, c.H, bg, scene);  // makes the cache
+    EXPECT_EQ(scene.keptCopies(), 0u) << "the backdrop's resampled copy goes with the cache made";
     cached.clear(under);
     painter.paintBackground(cached, c.W, c.H, bg, scene);  // uses it
     BoardPainter::paintBackgroundAfresh(fresh, c.W, c.H, bg, scene);

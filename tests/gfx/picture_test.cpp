@@ -145,6 +145,22 @@ TEST(Picture, ScaledCopiesAreKeptPerSize) {
   EXPECT_TRUE(p.scaled(0, 0, 3, 1, 0, 8).empty());
 }
 
+TEST(Picture, DroppedCopiesAreFreedAndMadeAgainWhenAsked) {
+  const Picture p = Picture::decode(losslessWebp());
+  const Picture wide = p.scaled(0, 0, 3, 1, 30, 10);
+  const Picture tall = p.scaled(0, 0, 3, 1, 6, 40);
+  EXPECT_EQ(p.keptCopies(), 2u);
+  p.dropScaled();
+  EXPECT_EQ(p.keptCopies(), 0u);
+  // What was handed out stays as it was; asking again resamples.
+  EXPECT_TRUE(near(wide.pixelAt(2, 5), Color::rgb(255, 128, 0)));
+  const Picture again = p.scaled(0, 0, 3, 1, 30, 10);
+  EXPECT_NE(again.native(), wide.native());
+  EXPECT_EQ(p.keptCopies(), 1u);
+  Picture{}.dropScaled();  // an empty picture has none
+  EXPECT_EQ(Picture{}.keptCopies(), 0u);
+}
+
 class FixturePictures : public ::testing::Test {
  protected:
   PictureCache cache{pellora::AssetStore(pellora::gfxFixtureAssetTable())};

@@ -166,7 +166,6 @@ void FxOverlay::noteDrawnBoxes() {
 void FxOverlay::draw(gfx::Canvas& canvas) const {
   if (!shown() || sprites_.empty()) return;
   const double opacity = particleOpacity(kind_) * canvas.globalAlpha();
-  cairo_t* cr = canvas.native();
   for (const Particle& p : particles_) {
     if (p.fresh) continue;
     const Sprite& sprite =
@@ -182,15 +181,13 @@ void FxOverlay::draw(gfx::Canvas& canvas) const {
     // The motif's square, `half` of the sprite's 24 units around the centre, drawn to scale.
     const double shown = size * sprite.half / kSpriteSize * 2;
     const double pixels = picture.width();
-    cairo_save(cr);
-    cairo_translate(cr, p.x, p.y);
-    cairo_rotate(cr, particleTurn(kind_, p));
-    cairo_scale(cr, shown / pixels, shown / pixels);
-    cairo_translate(cr, -pixels / 2, -pixels / 2);
-    cairo_set_source_surface(cr, picture.native(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_paint_with_alpha(cr, opacity);
-    cairo_restore(cr);
+    gfx::CanvasSave saved(canvas);
+    canvas.setGlobalAlpha(opacity);
+    canvas.translate(p.x, p.y);
+    canvas.rotate(particleTurn(kind_, p));
+    canvas.scale(shown / pixels, shown / pixels);
+    canvas.translate(-pixels / 2, -pixels / 2);
+    canvas.drawSprite(picture);
   }
 }
 

@@ -42,6 +42,13 @@ class ActionTable {
     return false;
   }
 
+  // Whether a row has this name (for a part that is handed names meant for others too).
+  [[nodiscard]] bool has(std::string_view name) const {
+    for (const Row& row : rows_)
+      if (row.name == name) return true;
+    return false;
+  }
+
   [[nodiscard]] std::vector<std::string_view> names() const {
     std::vector<std::string_view> out;
     for (const Row& row : rows_)

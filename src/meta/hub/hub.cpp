@@ -200,7 +200,7 @@ void Hub::reopen() {
 
 void Hub::rewarded(const Reward& reward) {
   if (!reward.isItem()) {
-    toast("+" + std::to_string(reward.gems) + " gems");
+    toast(std::string("+").append(std::to_string(reward.gems)).append(" gems"));
     return;
   }
   const CatalogueItem* it = item(reward.item);
@@ -225,34 +225,43 @@ void Hub::decorateResults(ui::Element& card) {
   if (extensions.decorateResults) extensions.decorateResults(card);
 }
 
+// A name behind the hub's mark is the hub's own and has its row (a misspelt one is a fault);
+// a plain name (the results cards' share button, panels of the hub's own) runs when it has
+// one and is otherwise another part's.
 bool Hub::click(const ui::Action& action) {
-  using Run = void (*)(Hub&, const std::string&);
-  // Every hub action by its identifier; the argument goes along as it stands.
-  static const std::unordered_map<std::string_view, Run> table = {
-      {actions::kSeason, [](Hub& h, const std::string&) { h.onOpenPanel("season"); }},
-      {actions::kShop, [](Hub& h, const std::string&) { h.onOpenPanel("shop"); }},
-      {actions::kDaily, [](Hub& h, const std::string&) { h.onOpenPanel("daily"); }},
-      {actions::kClose, [](Hub& h, const std::string& a) { h.onClose(a); }},
-      {actions::kClaim, [](Hub& h, const std::string& a) { h.onClaim(a); }},
-      {actions::kClaimAll, [](Hub& h, const std::string& a) { h.onClaimAll(a); }},
-      {actions::kTakeDaily, [](Hub& h, const std::string& a) { h.onTakeDaily(a); }},
-      {actions::kEquip, [](Hub& h, const std::string& a) { h.onEquip(a); }},
-      {actions::kUnequip, [](Hub& h, const std::string& a) { h.onUnequip(a); }},
-      {actions::kFx, [](Hub& h, const std::string& a) { h.onFx(a); }},
-      {actions::kTab, [](Hub& h, const std::string& a) { h.onTab(a); }},
-      {actions::kBuy, [](Hub& h, const std::string& a) { h.onBuy(a); }},
-      {actions::kShare, [](Hub& h, const std::string& a) { h.onShare(a); }},
-      {actions::kGame, [](Hub& h, const std::string& a) { h.onGame(a); }},
-      {actions::kMakeKey, [](Hub& h, const std::string& a) { h.onKey(actions::kMakeKey, a); }},
-      {actions::kCopyKey, [](Hub& h, const std::string& a) { h.onKey(actions::kCopyKey, a); }},
-      {actions::kUseKey, [](Hub& h, const std::string& a) { h.onKey(actions::kUseKey, a); }},
+  const std::string_view marked = actions::hubId(action.name);
+  const std::string_view id = marked.empty() ? std::string_view(action.name) : marked;
+  if (marked.empty() && !table().has(id)) return false;
+  return table().run(*this, ui::Action{std::string(id), action.argument});
+}
+
+std::vector<std::string_view> Hub::actionNames() {
+  return table().names();
+}
+
+// One row for each action of hub_actions.h; the argument goes along as it stands.
+const ui::ActionTable<Hub>& Hub::table() {
+  namespace a = actions;
+  static const ui::ActionTable<Hub> rows{
+      {a::kSeason, [](Hub& h, const std::string&) { h.onOpenPanel("season"); }},
+      {a::kShop, [](Hub& h, const std::string&) { h.onOpenPanel("shop"); }},
+      {a::kDaily, [](Hub& h, const std::string&) { h.onOpenPanel("daily"); }},
+      {a::kClose, [](Hub& h, const std::string& arg) { h.onClose(arg); }},
+      {a::kClaim, [](Hub& h, const std::string& arg) { h.onClaim(arg); }},
+      {a::kClaimAll, [](Hub& h, const std::string& arg) { h.onClaimAll(arg); }},
+      {a::kTakeDaily, [](Hub& h, const std::string& arg) { h.onTakeDaily(arg); }},
+      {a::kEquip, [](Hub& h, const std::string& arg) { h.onEquip(arg); }},
+      {a::kUnequip, [](Hub& h, const std::string& arg) { h.onUnequip(arg); }},
+      {a::kFx, [](Hub& h, const std::string& arg) { h.onFx(arg); }},
+      {a::kTab, [](Hub& h, const std::string& arg) { h.onTab(arg); }},
+      {a::kBuy, [](Hub& h, const std::string& arg) { h.onBuy(arg); }},
+      {a::kShare, [](Hub& h, const std::string& arg) { h.onShare(arg); }},
+      {a::kGame, [](Hub& h, const std::string& arg) { h.onGame(arg); }},
+      {a::kMakeKey, [](Hub& h, const std::string& arg) { h.onKey(a::kMakeKey, arg); }},
+      {a::kCopyKey, [](Hub& h, const std::string& arg) { h.onKey(a::kCopyKey, arg); }},
+      {a::kUseKey, [](Hub& h, const std::string& arg) { h.onKey(a::kUseKey, arg); }},
   };
-  std::string_view id = actions::hubId(action.name);
-  if (id.empty()) id = action.name;
-  const auto found = table.find(id);
-  if (found == table.end()) return false;
-  found->second(*this, action.argument);
-  return true;
+  return rows;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "meta/track.h"
 #include "platform/store/key_value_store.h"
 #include "platform/time/timer_queue.h"
+#include "ui/action_table.h"
 #include "ui/layer.h"
 #include "ui/toolkit.h"
 
@@ -110,9 +111,12 @@ class Hub {
   void rewarded(const Reward& reward);
   void toast(std::string text);
   void notice(std::string text);
-  // A press on any element carrying a hub action (with or without the hub's mark). Returns
-  // whether the hub knows the action.
+  // A press on any element carrying a hub action (with or without the hub's mark), run
+  // through the hub's table of actions. Returns whether the hub knows the action; a marked
+  // name without a row is a fault (see ui::ActionTable).
   bool click(const ui::Action& action);
+  // The names the table runs (one per action of hub_actions.h).
+  [[nodiscard]] static std::vector<std::string_view> actionNames();
   // Lays the hub's layers out for the window (the app also does it before drawing).
   void resize(ui::Size window);
   // The results-card additions, run on every results card before it shows.
@@ -142,6 +146,7 @@ class Hub {
   HubExtensions extensions;
 
  private:
+  static const ui::ActionTable<Hub>& table();
   // The actions' table (hub.cpp) runs these.
   void onOpenPanel(const std::string& panel);
   void onClose(const std::string&);

@@ -5,6 +5,7 @@
 // action of the same name ("daily", "close").
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,11 @@ inline constexpr std::string_view kGame = "game";             // another game's 
 inline constexpr std::string_view kMakeKey = "makekey";       // the player key's operations
 inline constexpr std::string_view kCopyKey = "copykey";
 inline constexpr std::string_view kUseKey = "usekey";
+
+// Every action above: the hub's table has a row for each and no other.
+inline constexpr std::array kAll{kSeason,    kShop,  kDaily,   kClose,   kClaim, kClaimAll,
+                                 kTakeDaily, kEquip, kUnequip, kFx,      kTab,   kBuy,
+                                 kShare,     kGame,  kMakeKey, kCopyKey, kUseKey};
 
 // The mark in front of every hub action name.
 inline constexpr std::string_view kMark = "hub:";

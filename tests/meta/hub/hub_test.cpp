@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "hub_fixture.h"
+#include "support/assertion.h"
 
 namespace pellora::meta {
 namespace {
@@ -241,13 +242,29 @@ TEST_F(HubTest, TheActionTableRunsMarkedAndPlainNamesAndNothingElse) {
   EXPECT_EQ(games, std::vector<std::string>{"mergo"});
   EXPECT_TRUE(hub->click(actions::act(actions::kTab, "prices")));  // no such tab
   EXPECT_EQ(hub->shopTab(), "looks");
-  EXPECT_FALSE(hub->click({"hub:nothing", ""}));
-  EXPECT_FALSE(hub->click({"retry", ""}));
+  EXPECT_FALSE(hub->click({"retry", ""}));  // another part's: not the hub's to run
   // Claims with a broken argument change nothing.
   hub->points(400);
   for (const char* arg : {"", "x:f", "0:q", "-1:f", "99:f", "0"})
     EXPECT_TRUE(hub->click(actions::act(actions::kClaim, arg))) << arg;
   EXPECT_EQ(record().gems, 0);
+}
+
+TEST_F(HubTest, AMarkedNameWithoutARowIsAFaultAndChangesNothing) {
+  start();
+  ASSERT_TRUE(hub->click(actions::act(actions::kShop)));
+  for (const char* name : {"hub:nothing", "hub:Shop", "hub:claim "})
+    EXPECT_ASSERTION(EXPECT_FALSE(hub->click({name, "0:f"})), "without a row");
+  EXPECT_EQ(hub->lastPanel(), "shop");
+  EXPECT_EQ(record().gems, 0);
+}
+
+TEST(HubActions, TheTableRunsEveryActionOfTheHubAndNoOther) {
+  std::vector<std::string_view> names = Hub::actionNames();
+  std::vector<std::string_view> all(actions::kAll.begin(), actions::kAll.end());
+  std::ranges::sort(names);
+  std::ranges::sort(all);
+  EXPECT_EQ(names, all);
 }
 
 TEST_F(HubTest, MenuBarShowsTheSeasonTheGiftAndTheGems) {

@@ -13,4 +13,11 @@ __attribute__((visibility("default"), used)) const char* __ubsan_default_options
   return "print_stacktrace=1";
 }
 
+// Fontconfig keeps its parsed configuration and font sets in caches of its own that live until
+// the process ends (Pango's font maps hand them on), so the leak checker would report them at
+// every exit of a program that drew text. Our own objects are not in them.
+__attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 }  // extern "C"

@@ -11,6 +11,9 @@ cmake --build build -j"$(nproc)"
 # One private PostgreSQL server for the whole run: the service's tests run against it as well
 # as against SQLite (scripts/pg.sh).
 scripts/pg.sh run ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The checking build: everything again in Debug under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the whole suite in it (scripts/asan.sh).
+PELLORA_SKIP_SETUP=1 scripts/asan.sh
 # Every fuzz target briefly, from its seed corpus (scripts/fuzz.sh runs them longer).
 PELLORA_SKIP_SETUP=1 scripts/fuzz.sh 10
 # The standard-library parts built for Windows, their tests under wine and the comparison of

@@ -13,11 +13,12 @@ __attribute__((visibility("default"), used)) const char* __ubsan_default_options
   return "print_stacktrace=1";
 }
 
-// Fontconfig keeps its parsed configuration and font sets in caches of its own that live until
-// the process ends (Pango's font maps hand them on), so the leak checker would report them at
-// every exit of a program that drew text. Our own objects are not in them.
+// Two system libraries keep allocations until the process ends, so the leak checker would
+// report them at every exit: fontconfig its parsed configuration and font sets (Pango's font
+// maps hand them on), and D-Bus the connection SDL's video opens on Linux.
 __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
 }
 
 }  // extern "C"

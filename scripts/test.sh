@@ -8,12 +8,12 @@ find src server tools tests bench fuzz cmake \( -name '*.cpp' -o -name '*.h' \) 
   sort -z | xargs -0 clang-format --dry-run -Werror
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
-# One private PostgreSQL server for the whole run: the service's tests run against it as well
-# as against SQLite (scripts/pg.sh).
-scripts/pg.sh run ctest --test-dir build --output-on-failure -j"$(nproc)"
-# The checking build: everything again in Debug under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the whole suite in it (scripts/asan.sh).
-PELLORA_SKIP_SETUP=1 scripts/asan.sh
+# One private PostgreSQL server for the whole run (scripts/pg.sh): the service's tests run
+# against it as well as against SQLite, in the Release build and then in the checking build,
+# everything again in Debug under AddressSanitizer and UndefinedBehaviorSanitizer
+# (scripts/asan.sh).
+scripts/pg.sh run bash -c 'ctest --test-dir build --output-on-failure -j"$(nproc)" &&
+  PELLORA_SKIP_SETUP=1 scripts/asan.sh'
 # Every fuzz target briefly, from its seed corpus (scripts/fuzz.sh runs them longer).
 PELLORA_SKIP_SETUP=1 scripts/fuzz.sh 10
 # The standard-library parts built for Windows, their tests under wine and the comparison of

@@ -71,10 +71,11 @@ class PlayE2E : public ::testing::Test {
     fs::create_directories(data);
     ASSERT_TRUE(quietMetaLayer(data / "pellora.db"));
     ASSERT_TRUE(screen.ready()) << "Xvfb did not start";
-    startGame();
+    ASSERT_NO_FATAL_FAILURE(startGame());
   }
   // Starts the program (its sound on SDL's dummy device, which plays in real time) and waits
-  // for its window.
+  // for its window: generously, since the checking build's program starts several times slower
+  // and the suite runs beside load tests.
   void startGame() {
     std::map<std::string, std::string> env = {{"PELLORA_DATA_DIR", data.string()},
                                               {"DISPLAY", screen.name()},
@@ -84,7 +85,7 @@ class PlayE2E : public ::testing::Test {
       if (const char* value = std::getenv(keep)) env[keep] = value;
     game = std::make_unique<Child>(std::vector<std::string>{PELLORA_PROGRAM}, env);
     ASSERT_TRUE(
-        waitFor([this] { return (window = findWindow(screen.x(), "pellora")).has_value(); }, 30s));
+        waitFor([this] { return (window = findWindow(screen.x(), "pellora")).has_value(); }, 90s));
     where = geometryOf(screen.x(), *window);
   }
   void TearDown() override {
@@ -243,7 +244,9 @@ TEST_F(PlayE2E, ClosingInEveryModeEndsWithStatusZero) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.name);
-    if (!game) startGame();
+    if (!game) {
+      ASSERT_NO_FATAL_FAILURE(startGame());
+    }
     // A synchronous move waits for the pointer to move: never ask for the spot it is on.
     Child away({"xdotool", "mousemove", std::to_string(where.x + 3 + static_cast<int>(i)),
                 std::to_string(where.y + 3)},

@@ -179,7 +179,7 @@ TEST_F(SdlWindowEvents, ASizeBelowTheMinimumIsPutBack) {
 // while sizes, pointer positions and the minimum stay in logical pixels.
 TEST(SdlWindowScale, SizesAndRatioForEachScaleSetting) {
   struct Case {
-    double specScale;        // 0: the desktop's, from the environment
+    double setScale;         // 0: the desktop's, from the environment
     const char* ownSetting;  // PELLORA_SCALE; null: unset
     const char* gdkSetting;  // GDK_SCALE; null: unset
     double ratio;
@@ -192,7 +192,7 @@ TEST(SdlWindowScale, SizesAndRatioForEachScaleSetting) {
   };
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   for (const Case& c : cases) {
-    const std::string what = std::to_string(c.specScale) + " " +
+    const std::string what = std::to_string(c.setScale) + " " +
                              (c.ownSetting ? c.ownSetting : "-") + " " +
                              (c.gdkSetting ? c.gdkSetting : "-");
     for (auto [name, value] :
@@ -203,9 +203,9 @@ TEST(SdlWindowScale, SizesAndRatioForEachScaleSetting) {
         ::unsetenv(name);
       }
     }
-    WindowSpec spec = kSpec;
-    spec.scale = c.specScale;
-    SdlWindow::Opened opened = SdlWindow::open(spec);
+    WindowSpec wanted = kSpec;
+    wanted.scale = c.setScale;
+    SdlWindow::Opened opened = SdlWindow::open(wanted);
     ::unsetenv("PELLORA_SCALE");
     ::unsetenv("GDK_SCALE");
     ASSERT_NE(opened.window, nullptr) << opened.error;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "in_flight.h"
 #include "key_hash.h"
 #include "sync_body.h"
 #include "worker_pool.h"
@@ -27,6 +28,8 @@ constexpr std::size_t kKeepAliveRequests = 1000;
 constexpr int kReadTimeoutSeconds = 5;
 constexpr int kWriteTimeoutSeconds = 5;
 constexpr std::size_t kFileChunk = 64 * 1024;
+// How long a stop lets the downloads being written finish before it cuts them off.
+constexpr auto kDrainLimit = std::chrono::seconds(30);
 
 // When the request being handled on this worker began, for the access log.
 thread_local Clock::time_point requestStart = Clock::now();
@@ -156,7 +159,8 @@ void serveHello(AccountStore& store, const httplib::Request& req, httplib::Respo
   res.status = 204;
 }
 
-void serveFile(ContentFolder& content, const httplib::Request& req, httplib::Response& res) {
+void serveFile(ContentFolder& content, InFlight& inFlight, const httplib::Request& req,
+               httplib::Response& res) {
   if (req.path == kSeasonsPath) {
     res.set_header("Cache-Control", "no-store");
     res.set_content(content.seasonsText(), "application/json");
@@ -166,8 +170,12 @@ void serveFile(ContentFolder& content, const httplib::Request& req, httplib::Res
   if (!file) return sendError(res, 404, "not found");
   const std::string type = contentTypeFor(req.path);
   if (type == "application/json") res.set_header("Cache-Control", "no-store");
+  auto ticket = inFlight.enter();
+  if (!ticket) return sendError(res, 503, "the service is stopping");
+  // The ticket goes when the response does, written to the end or not.
   res.set_content_provider(
-      file->size(), type, [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      file->size(), type,
+      [file, ticket](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         char chunk[kFileChunk];
         const std::size_t got = file->readAt(offset, chunk, std::min(length, kFileChunk));
         return got > 0 && sink.write(chunk, got);
@@ -176,8 +184,9 @@ void serveFile(ContentFolder& content, const httplib::Request& req, httplib::Res
 
 }  // namespace
 
-WebService::WebService(std::unique_ptr<httplib::SSLServer> server, int port)
-    : server_(std::move(server)), port_(port) {}
+WebService::WebService(std::unique_ptr<InFlight> inFlight,
+                       std::unique_ptr<httplib::SSLServer> server, int port)
+    : inFlight_(std::move(inFlight)), server_(std::move(server)), port_(port) {}
 
 WebService::~WebService() = default;
 
@@ -222,10 +231,16 @@ std::unique_ptr<WebService> WebService::start(const WebServiceOptions& options, 
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
 
-  server->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-    requestStart = Clock::now();
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
+  auto inFlight = std::make_unique<InFlight>();
+  server->set_pre_routing_handler(
+      [&inFlight = *inFlight](const httplib::Request&, httplib::Response& res) {
+        requestStart = Clock::now();
+        if (!inFlight.draining()) return httplib::Server::HandlerResponse::Unhandled;
+        // Stopping: a client (or the balancer in front) tries again elsewhere or later.
+        sendError(res, 503, "the service is stopping");
+        res.set_header("Connection", "close");
+        return httplib::Server::HandlerResponse::Handled;
+      });
   server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
     const int status = res.status;
@@ -257,8 +272,9 @@ std::unique_ptr<WebService> WebService::start(const WebServiceOptions& options, 
                                       const httplib::ContentReader& reader) {
     serveHello(store, req, res, reader);
   });
-  server->Get("/.*", [&content](const httplib::Request& req, httplib::Response& res) {
-    serveFile(content, req, res);
+  server->Get("/.*", [&content, &inFlight = *inFlight](const httplib::Request& req,
+                                                       httplib::Response& res) {
+    serveFile(content, inFlight, req, res);
   });
 
   int port = options.port;
@@ -272,7 +288,7 @@ std::unique_ptr<WebService> WebService::start(const WebServiceOptions& options, 
             " (the port is taken or the address is not this machine's)";
     return nullptr;
   }
-  return std::unique_ptr<WebService>(new WebService(std::move(server), port));
+  return std::unique_ptr<WebService>(new WebService(std::move(inFlight), std::move(server), port));
 }
 
 bool WebService::run() {
@@ -280,6 +296,7 @@ bool WebService::run() {
 }
 
 void WebService::stop() {
+  inFlight_->drain(kDrainLimit);
   server_->stop();
 }
 

@@ -20,6 +20,8 @@ class SSLServer;
 
 namespace pellora::service {
 
+class InFlight;
+
 inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 
 struct WebServiceOptions {
@@ -47,12 +49,15 @@ class WebService {
 
   // Serves until `stop`; returns when the requests in flight are finished.
   bool run();
-  // Stops accepting; safe from any thread.
+  // Answers every new request with 503, lets the downloads being written finish (for at
+  // most 30 s), then stops accepting. Safe from any thread; returns once stopped.
   void stop();
 
  private:
-  WebService(std::unique_ptr<httplib::SSLServer> server, int port);
+  WebService(std::unique_ptr<InFlight> inFlight, std::unique_ptr<httplib::SSLServer> server,
+             int port);
 
+  std::unique_ptr<InFlight> inFlight_;  // outlives the server's responses
   std::unique_ptr<httplib::SSLServer> server_;
   int port_;
 };

@@ -167,17 +167,32 @@ TEST(ServiceStartup, TakesExactlyOneStore) {
 TEST(ServiceStartup, AStopFinishesTheDownloadInFlight) {
   ServiceFixture fixture;
   fixture.start();
+  // Far more than the socket buffers between the two hold, so the service is still writing
+  // when it is told to stop (the 200 kB release fits in them and hid a stop that cut it off).
+  std::string large(12 << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i)
+    large[i] = static_cast<char>(i * 131 >> 7);
+  writeFile(fixture.content / "releases/large.exe", large);
   auto http = fixture.client();
-  http->setReceiveLimit(100'000);  // the 200 kB release takes about two seconds
+  http->setReceiveLimit(4 << 20);  // about three seconds
   Reply download;
-  std::thread reader([&] { download = http->get("/releases/pellora-0.3.3-setup.exe"); });
+  std::thread reader([&] { download = http->get("/releases/large.exe"); });
   while (http->received() == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   kill(fixture.service->pid(), SIGTERM);
+  // While it lets the download finish, anything new is turned away with 503.
+  int meanwhile = 200;
+  auto asker = fixture.client();
+  for (int tries = 0; tries < 100 && meanwhile == 200; ++tries) {
+    meanwhile = asker->get("/seasons.json").status;
+    if (meanwhile == 200) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(meanwhile, 503);
   reader.join();
   EXPECT_EQ(fixture.service->waitExit(std::chrono::seconds(30)), 0);
   EXPECT_EQ(download.status, 200);
-  EXPECT_EQ(download.body, fixture.release);
+  EXPECT_EQ(download.body.size(), large.size());
+  EXPECT_TRUE(download.body == large);
   // Nothing new is taken once it has stopped.
   EXPECT_EQ(fixture.client()->get("/seasons.json").status, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -11,9 +12,11 @@
 #include "app/parts/game_parts.h"
 #include "app/services/app_context.h"
 #include "app/services/shell_services.h"
+#include "app/splash/splash_layer.h"
 #include "app/updates/release_update_service.h"
 #include "app/window/window_loop.h"
 #include "gfx/picture.h"
+#include "gfx/picture_cache.h"
 #include "gfx/text.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/instance/instance_lock.h"
@@ -123,6 +126,16 @@ int runNative() {
     return 1;
   }
   SdlWindow& window = *opened.window;
+  const std::unique_ptr<gfx::TextEngine> text = fonts.get();
+  const WindowViewport viewport(window);
+  {
+    // The splash goes up first; the store, the network and the game are made behind it.
+    gfx::PictureCache pictures(assets);
+    SplashLayer splash(clock, pictures, *text);
+    presentSplash(window, viewport, splash);
+  }
+  // Measuring start-up: leave at once, without the clean-up of a normal exit.
+  if (settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME")) std::_Exit(0);
 
   // The network client: only the web service's and the maker's site's HTTPS origins, and
   // PELLORA_CA_FILE as one more trusted authority (a local service's own).
@@ -133,8 +146,6 @@ int runNative() {
   net::CurlHttpClient network(std::move(networkOptions));
 
   const std::unique_ptr<KeyValueStore> store = openStore(folder);
-  const std::unique_ptr<gfx::TextEngine> text = fonts.get();
-  const WindowViewport viewport(window);
   auto* updates = services.get<UpdateService>(kUpdaterService);
   auto* opener = services.get<AddressOpener>(kOpenerService);
   OnlineEnv online;
@@ -147,9 +158,7 @@ int runNative() {
   parts.online = std::move(online);
   Boot boot({*store, clock, assets, *text, viewport, &network}, gameParts(std::move(parts)));
   const int status =
-      runWindowLoop(window, boot, clock,
-                    {.exitAfterFirstFrame = settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME"),
-                     .deliver = [updates] { updates->deliver(); }});
+      runWindowLoop(window, boot, clock, {.deliver = [updates] { updates->deliver(); }});
   // A sync sent as the window hid, or the day's ping, still gets its moment to go out.
   network.finishKeepAlive(net::kKeepAliveWaitMs);
   return status;

@@ -248,10 +248,8 @@ std::vector<PixelBox> Boot::compose(gfx::Canvas& target, const gfx::Damage& dama
   Run& run = *run_;
   const FrameState& state = run.state;
   // The window's pixels at the frame's ratio, or any other size stretched to it.
-  const bool atRatio = surfacePixels(state.width, state.height, state.ratio) ==
-                       PixelSize{target.pixelWidth(), target.pixelHeight()};
-  const double sx = atRatio ? state.ratio : target.pixelWidth() / state.width;
-  const double sy = atRatio ? state.ratio : target.pixelHeight() / state.height;
+  const auto [sx, sy] = deviceScale(state.width, state.height, state.ratio,
+                                    {target.pixelWidth(), target.pixelHeight()});
   std::vector<PixelBox> pixels =
       deviceBoxes(damage, sx, sy, target.pixelWidth(), target.pixelHeight());
   if (pixels.empty()) return pixels;

@@ -17,6 +17,11 @@ PixelSize surfacePixels(double width, double height, double ratio) {
   return {pixels(width), pixels(height)};
 }
 
+DeviceScale deviceScale(double width, double height, double ratio, PixelSize target) {
+  if (surfacePixels(width, height, ratio) == target) return {ratio, ratio};
+  return {target.width / width, target.height / height};
+}
+
 double frameStep(Millis previous, Millis now) {
   const double seconds = static_cast<double>(now - previous) / 1000.0;
   return std::clamp(seconds, 0.0, kMaxFrameStep);

@@ -25,6 +25,13 @@ struct PixelSize {
 // The drawing surface's pixel size: logical size × ratio, each rounded to the nearest pixel.
 [[nodiscard]] PixelSize surfacePixels(double width, double height, double ratio);
 
+// How logical pixels map onto a target of `target` device pixels: the ratio where the target
+// has the surface's pixel size at that ratio, otherwise stretched to fill it.
+struct DeviceScale {
+  double x = 1, y = 1;
+};
+[[nodiscard]] DeviceScale deviceScale(double width, double height, double ratio, PixelSize target);
+
 // Seconds from the previous frame to this one, never more than 0.05 and never negative.
 [[nodiscard]] double frameStep(Millis previous, Millis now);
 // The step of a frame: one frame period (0.016 s) for the first frame after the loop slept

@@ -80,4 +80,15 @@ void SplashLayer::draw(gfx::Canvas& canvas, gfx::Size window) {
   text_.drawSpans(canvas, spans, at.text, style);
 }
 
+void paintSplashAlone(gfx::Canvas& canvas, SplashLayer& splash, gfx::Size window, double ratio) {
+  if (window.width <= 0 || window.height <= 0) return;
+  const auto [sx, sy] = deviceScale(window.width, window.height, cappedRatio(ratio),
+                                    {canvas.pixelWidth(), canvas.pixelHeight()});
+  gfx::CanvasSave saved(canvas);
+  canvas.resetTransform();
+  canvas.scale(sx, sy);
+  splash.tick(0);
+  splash.draw(canvas, window);
+}
+
 }  // namespace pellora::app

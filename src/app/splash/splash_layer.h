@@ -65,4 +65,9 @@ class SplashLayer final : public Layer {
   double shown_ = 1;  // the opacity it paints with, taken at the last tick
 };
 
+// Paints `splash` alone over the whole of `canvas`, a window of `window` logical pixels at
+// pixel ratio `ratio`: the window's first frame, shown before the game is set up behind it.
+// The boot's first frame paints the same pixels, so nothing moves when it takes over.
+void paintSplashAlone(gfx::Canvas& canvas, SplashLayer& splash, gfx::Size window, double ratio);
+
 }  // namespace pellora::app

@@ -19,30 +19,39 @@ int sleepMs(const Boot& boot, const Clock& clock) {
   return static_cast<int>(std::clamp<Millis>(*wake - clock.now(), 0, INT_MAX));
 }
 
-gfx::PixelRows composeOnto(gfx::Canvas& canvas, Boot& boot) {
-  boot.compose(canvas);
-  return gfx::finishedPixels(canvas);
-}
-
-}  // namespace
-
-void presentFrame(SdlWindow& window, Boot& boot) {
+// Paints the whole window with `paint(canvas)` and shows it: straight into the window's own
+// pixels (no copy, no texture upload), or where it keeps another pixel format, apart and then
+// converted.
+template <typename Paint>
+void paintWhole(SdlWindow& window, Paint paint) {
   const FrameBuffer pixels = window.frameBuffer();
   if (pixels.data != nullptr) {
-    // Drawn straight into the window's own pixels: no copy, no texture upload.
     {
       gfx::Canvas canvas =
           gfx::canvasOverPixels(pixels.data, pixels.width, pixels.height, pixels.stride);
-      static_cast<void>(composeOnto(canvas, boot));
+      paint(canvas);
+      static_cast<void>(gfx::finishedPixels(canvas));
     }
     window.present();
     return;
   }
-  // The window keeps another pixel format: compose apart, then convert.
   const auto [width, height] = window.pixelSize();
   gfx::Canvas own = gfx::opaqueCanvas(width, height);
-  const gfx::PixelRows rows = composeOnto(own, boot);
+  paint(own);
+  const gfx::PixelRows rows = gfx::finishedPixels(own);
   window.presentPixels({rows.data, rows.width, rows.height, rows.stride});
+}
+
+}  // namespace
+
+void presentSplash(SdlWindow& window, const Viewport& viewport, SplashLayer& splash) {
+  const gfx::Size size{viewport.width(), viewport.height()};
+  const double ratio = viewport.pixelRatio();
+  paintWhole(window, [&](gfx::Canvas& canvas) { paintSplashAlone(canvas, splash, size, ratio); });
+}
+
+void presentFrame(SdlWindow& window, Boot& boot) {
+  paintWhole(window, [&boot](gfx::Canvas& canvas) { boot.compose(canvas); });
 }
 
 void WindowPresenter::present(SdlWindow& window, Boot& boot) {
@@ -105,8 +114,6 @@ int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions
       boot.frame();
       presenter.present(window, boot);
       boot.shown();
-      // Measuring start-up: leave at once, without the clean-up of a normal exit.
-      if (options.exitAfterFirstFrame) std::_Exit(0);
     }
     int timeout = sleepMs(boot, clock);
     // Idle time decodes the pictures the game asked for, one per pass so input stays quick.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/boot/boot.h"
+#include "app/splash/splash_layer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/time/clock.h"
 
@@ -25,7 +26,6 @@ class WindowViewport final : public Viewport {
 };
 
 struct LoopOptions {
-  bool exitAfterFirstFrame = false;  // for start-up measurements: quit at once after it
   // Runs once per pass before the timers: completions of work done off the interface
   // thread (the shell's services).
   std::function<void()> deliver = {};
@@ -33,6 +33,9 @@ struct LoopOptions {
 
 // Starts the boot and runs until the window is closed; returns the exit status (0).
 int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions options = {});
+
+// Shows the splash alone as the window's first frame (see paintSplashAlone).
+void presentSplash(SdlWindow& window, const Viewport& viewport, SplashLayer& splash);
 
 // Composes the boot's current frame into the window's pixels and shows it.
 void presentFrame(SdlWindow& window, Boot& boot);

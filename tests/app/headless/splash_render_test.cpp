@@ -11,6 +11,10 @@
 #include "app/boot/ports.h"
 #include "app/frame/frame_math.h"
 #include "app/headless/headless_game.h"
+#include "app/splash/splash_layer.h"
+#include "gfx/picture_cache.h"
+#include "gfx/pixels.h"
+#include "gfx/text.h"
 
 namespace pellora::app {
 namespace {
@@ -180,6 +184,35 @@ TEST(SplashRender, HidesTheWholeGameUntilItFades) {
       differing += shown.pixelAt(x, y) != kBackground;
   }
   EXPECT_GT(differing, 1000) << "once the splash is gone the game shows";
+}
+
+// The window shows the splash alone before the game exists; the game's first frame must be
+// the same picture, or the splash would jump as the game takes over.
+TEST(SplashRender, TheSplashShownBeforeTheGameIsTheGamesFirstFrame) {
+  const AssetStore assets = embeddedAssets();
+  const std::unique_ptr<gfx::TextEngine> text = gfx::TextEngine::create(assets);
+  const SteadyClock clock;
+  const ScreenSize screens[] = {{1100, 800, 1}, {1100, 800, 2}, {420, 900, 1.5}, {2000, 700, 3}};
+  for (const ScreenSize& screen : screens) {
+    HeadlessGame::Options options;
+    options.screen = screen;
+    HeadlessGame game(options);  // the game's own parts: the map and its HUD under the splash
+    game.advance(1);
+    ASSERT_NE(game.window(), nullptr) << "the first frame ran";
+    gfx::Canvas first = game.render();
+
+    gfx::Canvas alone = gfx::opaqueCanvas(first.pixelWidth(), first.pixelHeight());
+    gfx::PictureCache pictures(assets);
+    SplashLayer splash(clock, pictures, *text);
+    paintSplashAlone(alone, splash, {screen.width, screen.height}, screen.ratio);
+
+    int differing = 0;
+    for (int y = 0; y < first.pixelHeight(); ++y) {
+      for (int x = 0; x < first.pixelWidth(); ++x)
+        differing += first.pixelAt(x, y) != alone.pixelAt(x, y);
+    }
+    EXPECT_EQ(differing, 0) << screen.width << "x" << screen.height << " at " << screen.ratio;
+  }
 }
 
 TEST(SplashRender, WritesTheFrameAsAPngOfTheRequestedSize) {

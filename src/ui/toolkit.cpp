@@ -2,9 +2,24 @@
 
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace pellora::ui {
 
 namespace {
+
+// A closed card gives back at least this much before the freed pages are returned.
+constexpr std::size_t kGiveBackAfterBytes = 1u << 20;
+
+// Large pixel buffers freed by the C library stay in its heap for the next allocation; a
+// card's pixels are not wanted again soon, so the pages go back to the system.
+void giveBackFreedPages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 std::size_t bytesOf(cairo_surface_t* s) {
   return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
@@ -35,9 +50,11 @@ void BackdropCache::keep(std::uint64_t id, Rect device, double sigma, std::optio
 }
 
 void Toolkit::release(CacheOwner owner) {
+  const std::size_t before = cachedBytes();
   shadows_.release(owner);
   backdrops_.release(owner);
   rasters_.release(owner);
+  if (before - cachedBytes() >= kGiveBackAfterBytes) giveBackFreedPages();
 }
 
 std::size_t Toolkit::cachedBytes() const {

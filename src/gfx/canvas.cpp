@@ -435,6 +435,16 @@ Transform Canvas::transform() const {
   return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
 
+Rect Canvas::deviceClipBox() const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  cairo_identity_matrix(cr_);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  cairo_set_matrix(cr_, &m);
+  return {x1, y1, x2 - x1, y2 - y1};
+}
+
 void Canvas::setGlobalAlpha(double alpha) {
   if (std::isfinite(alpha)) alpha_ = std::clamp(alpha, 0.0, 1.0);
 }

@@ -104,6 +104,8 @@ class Canvas {
   void setTransform(const Transform& t);  // from user space to the surface's pixels
   void resetTransform();                  // identity: one unit is one pixel
   [[nodiscard]] Transform transform() const;
+  // The box of the surface's pixels the clip still lets through: what drawing can change.
+  [[nodiscard]] Rect deviceClipBox() const;
   // Multiplies the opacity of everything drawn afterwards; 0 to 1.
   void setGlobalAlpha(double alpha);
   [[nodiscard]] double globalAlpha() const { return alpha_; }

@@ -49,9 +49,13 @@ std::string numberedKey(char kind, int number, char mark) {
 // Solid rows, one run per colour the gradient takes: much cheaper than a gradient fill.
 void paintSkyRows(gfx::Canvas& canvas, const PixelGrid& grid, MapView view, Color top,
                   Color bottom) {
-  const int firstRow = std::max(0, static_cast<int>(std::floor(grid.dy)));
-  const int endRow = std::min(canvas.pixelHeight(),
-                              static_cast<int>(std::ceil(grid.dy + view.height * grid.ratio)));
+  // Only the rows the clip lets through: a frame that repaints a node's box fills a few.
+  const gfx::Rect clip = canvas.deviceClipBox();
+  const int firstRow =
+      std::max({0, static_cast<int>(std::floor(grid.dy)), static_cast<int>(std::floor(clip.y))});
+  const int endRow = std::min({canvas.pixelHeight(),
+                               static_cast<int>(std::ceil(grid.dy + view.height * grid.ratio)),
+                               static_cast<int>(std::ceil(clip.bottom()))});
   const double left = std::max(0.0, std::floor(grid.dx));
   const double right =
       std::min<double>(canvas.pixelWidth(), std::ceil(grid.dx + view.width * grid.ratio));
@@ -136,6 +140,10 @@ void paintScenery(SpritePen& pen, gfx::TextEngine& text, const MapScene& scene, 
     paintProp(pen, scene, n, node, world);
     if (n % kLevelsPerWorld == 1) {
       const gfx::Point at{scene.view.width / 2, node.y + kLabelDrop};
+      // The name and its shadows stay within two text sizes of its middle line.
+      const gfx::Rect reach{-scene.view.width, at.y - 2 * kLabelSize, 3 * scene.view.width,
+                            4 * kLabelSize};
+      if (!pen.visible(reach)) continue;
       for (const double width : kLabelShadowWidths)
         text.draw(pen.canvas(), world.name, {at.x, at.y + kLabelShadowDrop}, shadow(width));
       text.draw(pen.canvas(), world.name, at, label);
@@ -246,7 +254,7 @@ void paintMap(gfx::Canvas& canvas, gfx::TextEngine& text, SpriteCache& sprites,
   paintScenery(pen, text, scene, levels);
   paintPath(pen, scene, levels);
   paintNodes(pen, text, scene, levels);
-  sprites.endFrame();
+  sprites.endFrame(!pen.skippedAny());
 }
 
 }  // namespace pellora::map

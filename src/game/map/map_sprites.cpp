@@ -37,8 +37,8 @@ const Sprite& SpriteCache::make(std::string_view key, double ratio, gfx::Rect bo
   return entry.sprite;
 }
 
-void SpriteCache::endFrame() {
-  if (entries_.size() > kKeep)
+void SpriteCache::endFrame(bool whole) {
+  if (whole && entries_.size() > kKeep)
     std::erase_if(entries_, [this](const auto& item) { return item.second.usedIn != frame_; });
   ++frame_;
 }
@@ -50,7 +50,20 @@ std::optional<PixelGrid> pixelGrid(const gfx::Canvas& canvas) {
 }
 
 SpritePen::SpritePen(gfx::Canvas& canvas, SpriteCache& cache)
-    : canvas_(canvas), cache_(cache), grid_(pixelGrid(canvas)) {}
+    : canvas_(canvas), cache_(cache), grid_(pixelGrid(canvas)), clip_(canvas.deviceClipBox()) {}
+
+bool SpritePen::visible(gfx::Rect box) {
+  if (!grid_) return true;
+  // Two pixels more on every side: a sprite has a spare pixel around its bounds and lands on
+  // the nearest whole pixel.
+  constexpr double kSpare = 2;
+  const gfx::Point from = grid_->device({box.x, box.y});
+  const gfx::Point to = grid_->device({box.right(), box.bottom()});
+  const bool shows = from.x - kSpare < clip_.right() && to.x + kSpare > clip_.x &&
+                     from.y - kSpare < clip_.bottom() && to.y + kSpare > clip_.y;
+  skipped_ = skipped_ || !shows;
+  return shows;
+}
 
 void SpritePen::direct(gfx::Point at, const PiecePainter& paint) {
   gfx::CanvasSave saved(canvas_);

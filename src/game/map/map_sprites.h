@@ -41,8 +41,9 @@ class SpriteCache {
   // around the anchor).
   const Sprite& make(std::string_view key, double ratio, gfx::Rect bounds,
                      const PiecePainter& paint);
-  // Ends a frame: past kKeep sprites, those not used in this frame go.
-  void endFrame();
+  // Ends a frame: past kKeep sprites, those not used in this frame go; when the frame drew
+  // only part of the map (`whole` false), none go.
+  void endFrame(bool whole = true);
 
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
   [[nodiscard]] double ratio() const { return ratio_; }
@@ -83,10 +84,18 @@ class SpritePen {
       direct(at, paint);
       return;
     }
+    if (!visible({at.x + bounds.x, at.y + bounds.y, bounds.width, bounds.height})) return;
     const Sprite* sprite = cache_.find(key, grid_->ratio);
     if (!sprite) sprite = &cache_.make(key, grid_->ratio, bounds, paint);
     blit(*sprite, at);
   }
+
+  // Whether anything drawn inside `box` (logical pixels) can show through the canvas' clip;
+  // a frame that repaints only what changed skips the rest. Always true off the pixel grid.
+  [[nodiscard]] bool visible(gfx::Rect box);
+  // Whether this pen skipped any piece as hidden: such a frame did not use every sprite it
+  // would have, so it must not evict the others.
+  [[nodiscard]] bool skippedAny() const { return skipped_; }
 
   [[nodiscard]] const std::optional<PixelGrid>& grid() const { return grid_; }
   [[nodiscard]] gfx::Canvas& canvas() { return canvas_; }
@@ -98,6 +107,8 @@ class SpritePen {
   gfx::Canvas& canvas_;
   SpriteCache& cache_;
   std::optional<PixelGrid> grid_;
+  gfx::Rect clip_;  // the canvas' clip, in device pixels
+  bool skipped_ = false;
 };
 
 }  // namespace pellora::map

@@ -3,7 +3,9 @@
 //   first frame      the game against a bare SDL2 and Cairo program showing one frame in a
 //                    window of the same size (pellora-bare-frame), as a ratio of medians
 //   animating board  CPU seconds per 10 s, game plus X server, while a 14-tube board pours
-//                    back and forth without a pause; and the game's PSS on that board
+//                    back and forth without a pause; the game's PSS on that board; and the
+//                    gaps between the frames it shows while the tubes move (median and 95th
+//                    percentile: 60 frames a second is 16.7 ms)
 //   map at rest      CPU seconds per 10 s, game plus X server, on the map with nothing touched
 // Each at pixel ratio 1 and 2 (PELLORA_SCALE). CPU times on a loaded machine include time
 // the processes spent waiting for nothing but count only what they ran.
@@ -110,13 +112,71 @@ fs::path quietData(const std::string& name, std::optional<int> top) {
   return data;
 }
 
+std::map<std::string, std::string> withMore(const e2e::VirtualDisplay& screen, const fs::path& data,
+                                            int ratio,
+                                            const std::map<std::string, std::string>& more) {
+  auto env = programEnvironment(screen, data, ratio);
+  env.insert(more.begin(), more.end());
+  return env;
+}
+
+// Frame rate while something moves, from the moments the game showed its frames (one per
+// line, in microseconds): gaps over 100 ms are pauses between pours, not frames.
+struct FramePace {
+  double medianMs = 0, p95Ms = 0;
+  std::size_t frames = 0;
+};
+FramePace framePace(const fs::path& log, double fromUs, double toUs) {
+  std::ifstream in(log);
+  std::vector<double> moments;
+  for (double us = 0; in >> us;)
+    if (us >= fromUs && us <= toUs) moments.push_back(us);
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < moments.size(); ++i) {
+    const double ms = (moments[i] - moments[i - 1]) / 1000.0;
+    if (ms < 100) gaps.push_back(ms);
+  }
+  if (gaps.empty()) return {};
+  std::sort(gaps.begin(), gaps.end());
+  return {gaps[gaps.size() / 2], gaps[std::min(gaps.size() - 1, gaps.size() * 95 / 100)],
+          gaps.size()};
+}
+
+// Waits until the game has shown frames and then none for 450 ms (at most 3 s): a pour has
+// still moments of up to about 370 ms between its steps.
+void waitUntilStill(const fs::path& log) {
+  const auto start = std::chrono::steady_clock::now();
+  std::error_code ignored;
+  std::uintmax_t size = fs::file_size(log, ignored);
+  auto changedAt = start;
+  bool moved = false;
+  while (std::chrono::steady_clock::now() - start < 3s) {
+    std::this_thread::sleep_for(10ms);
+    const std::uintmax_t now = fs::file_size(log, ignored);
+    if (now != size) {
+      size = now;
+      changedAt = std::chrono::steady_clock::now();
+      moved = true;
+    } else if (moved && std::chrono::steady_clock::now() - changedAt > 450ms) {
+      return;
+    }
+  }
+}
+
+double steadyMicros() {
+  return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count());
+}
+
 // The program running in its window, with clicks at logical positions.
 class RunningGame {
  public:
-  RunningGame(const e2e::VirtualDisplay& screen, const fs::path& data, int ratio)
+  RunningGame(const e2e::VirtualDisplay& screen, const fs::path& data, int ratio,
+              const std::map<std::string, std::string>& more = {})
       : screen_(screen),
         ratio_(ratio),
-        game_({PELLORA_PROGRAM}, programEnvironment(screen, data, ratio)) {
+        game_({PELLORA_PROGRAM}, withMore(screen, data, ratio, more)) {
     if (e2e::waitFor([&] { return (window_ = e2e::findWindow(screen.x(), "pellora")).has_value(); },
                      30s)) {
       where_ = e2e::geometryOf(screen.x(), *window_);
@@ -240,8 +300,9 @@ void BM_AnimatingBoard(benchmark::State& state) {
       pellora::placeTubes(static_cast<int>(level.tubes.size()), false,
                           {kWindowWidth, kWindowHeight, pellora::kTopBand, pellora::kBottomBand});
   const fs::path data = quietData("pellora-bench-board", level.n);
+  const fs::path frames = data / "frames.log";
   for (auto _ : state) {
-    RunningGame game(screen, data, ratio);
+    RunningGame game(screen, data, ratio, {{"PELLORA_FRAME_LOG", frames.string()}});
     if (!game.shown()) {
       state.SkipWithError("no window");
       return;
@@ -261,16 +322,21 @@ void BM_AnimatingBoard(benchmark::State& state) {
     pour(0, empties[0]);
     std::this_thread::sleep_for(800ms);
     int pours = 0;
+    const double measuredFrom = steadyMicros();
     const CpuUse use = cpuDuring(game.pid(), screen.serverPid(), [&] {
       const auto end = std::chrono::steady_clock::now() + kMeasured;
+      // The next pour as soon as the last one has settled: taps during a pour are not taken.
       for (int from = 0; std::chrono::steady_clock::now() < end; from = 1 - from, ++pours) {
-        const auto next = std::chrono::steady_clock::now() + 800ms;
         pour(empties[from], empties[1 - from]);
-        std::this_thread::sleep_until(next);
+        waitUntilStill(frames);
       }
     });
     reportCpu(state, use, ratio == 1 ? 0.5 : 1.0);
     state.counters["pours"] = pours;
+    const FramePace pace = framePace(frames, measuredFrom, steadyMicros());
+    state.counters["frame_ms_median"] = pace.medianMs;
+    state.counters["frame_ms_p95"] = pace.p95Ms;
+    state.counters["frames_moving"] = static_cast<double>(pace.frames);
     state.counters["pss_MB"] = pssMegabytes(game.pid());
     state.counters["target_pss_MB"] = ratio == 2 ? 70 : 0;
   }

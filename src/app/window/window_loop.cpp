@@ -1,7 +1,9 @@
 #include "app/window/window_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -99,6 +101,11 @@ int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions
   // For comparing costs: every frame repaints and shows the whole window.
   const char* full = std::getenv("PELLORA_FULL_REPAINT");
   boot.setFullRepaint(full != nullptr && std::string_view(full) == "1");
+  // For measuring the frame rate: the moment of every frame shown, in microseconds of the
+  // steady clock, one per line.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog(nullptr, std::fclose);
+  if (const char* path = std::getenv("PELLORA_FRAME_LOG"); path != nullptr && *path != '\0')
+    frameLog.reset(std::fopen(path, "w"));
   boot.start();
   bool picturesLeft = true;
   int run = boot.runCount();
@@ -114,6 +121,13 @@ int runWindowLoop(SdlWindow& window, Boot& boot, const Clock& clock, LoopOptions
       boot.frame();
       presenter.present(window, boot);
       boot.shown();
+      if (frameLog && presenter.lastPixels() > 0) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::fprintf(frameLog.get(), "%lld\n",
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+        std::fflush(frameLog.get());
+      }
     }
     int timeout = sleepMs(boot, clock);
     // Idle time decodes the pictures the game asked for, one per pass so input stays quick.

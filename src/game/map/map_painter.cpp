@@ -207,8 +207,11 @@ void paintNodes(SpritePen& pen, gfx::TextEngine& text, const MapScene& scene, Le
     const double x = nodeX(n, scene.view.width) + (n == scene.shaken ? scene.shakeDx : 0);
     const double y = nodeY(n, scene.view.height, scene.offset);
     const NodeState state = nodeState(n, scene.top);
-    if (state == NodeState::current) {  // it pulses: drawn afresh every frame
-      paintNode(pen.canvas(), text, n, scene.top, stars, x, y, scene.time);
+    if (state == NodeState::current) {  // it pulses: one picture for each step of the pulse
+      const PulseStep step = pulseStep(scene.time);
+      pen.piece(numberedKey('c', n, static_cast<char>('a' + step.index + 8)),
+                nodeReach(n, scene.top, 0, 0), {x, y},
+                [&](gfx::Canvas& c) { paintNode(c, text, n, scene.top, stars, 0, 0, step.t); });
       continue;
     }
     const double r = nodeRadius(n, scene.top, scene.time);

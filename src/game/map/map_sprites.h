@@ -31,8 +31,9 @@ using PiecePainter = std::function<void(gfx::Canvas&)>;
 
 class SpriteCache {
  public:
-  // Keeps at most about this many sprites between frames; a map frame uses about 70.
-  static constexpr std::size_t kKeep = 96;
+  // Keeps at most about this many sprites between frames; a map frame uses about 70, and the
+  // current node has 17 steps of its pulse.
+  static constexpr std::size_t kKeep = 112;
 
   // The sprite of `key` made at `ratio` device pixels per logical pixel; none when it has not
   // been made. A new ratio drops every sprite.
@@ -45,6 +46,7 @@ class SpriteCache {
   // only part of the map (`whole` false), none go.
   void endFrame(bool whole = true);
 
+  void clear() { entries_.clear(); }
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
   [[nodiscard]] double ratio() const { return ratio_; }
 

@@ -79,6 +79,13 @@ double nodeRadius(int n, int top, double t) {
   return base * (isTenth(n) ? kTenthScale : 1);
 }
 
+PulseStep pulseStep(double t) {
+  constexpr int kSteps = 8;  // either way
+  const double phase = std::sin(kPulseSpeed * t);
+  const int index = std::isfinite(phase) ? static_cast<int>(std::lround(phase * kSteps)) : 0;
+  return {index, std::asin(static_cast<double>(index) / kSteps) / kPulseSpeed};
+}
+
 gfx::Rect nodeReach(int n, int top, double x, double y) {
   const double most =
       (nodeState(n, top) == NodeState::current ? kCurrentRadius + kPulse : kNodeRadius) *

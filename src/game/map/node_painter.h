@@ -26,6 +26,15 @@ enum class NodeState {
 // 15 % more on a tenth level.
 [[nodiscard]] double nodeRadius(int n, int top, double t);
 
+// The pulse drawn in steps: the clock time nearest to t at which the current node stands at one
+// of 17 evenly spaced sizes (a quarter pixel apart), so that its pictures can be kept and
+// copied. `index` runs from -8 (smallest) to 8.
+struct PulseStep {
+  int index = 0;
+  double t = 0;
+};
+[[nodiscard]] PulseStep pulseStep(double t);
+
 // Every pixel level n's node centred at (x, y) may cover at any moment of its pulse: shadow,
 // ring, number and stars, with a margin for smoothed edges.
 [[nodiscard]] gfx::Rect nodeReach(int n, int top, double x, double y);

@@ -82,6 +82,9 @@ class WorldMap {
   // Painting: draws the whole map as the last advance left it. It changes nothing but pixels
   // and the sprites kept of pieces that never change, so it may run again at any time.
   void paint(gfx::Canvas& canvas, gfx::TextEngine& text) const;
+  // Lets go of the pictures kept of the map's pieces while something else is shown; the next
+  // paint makes them again.
+  void dropSprites() { sprites_.clear(); }
 
   // Whether the map wants every frame at `now`: it flings, is dragged or a node shakes.
   [[nodiscard]] bool moving(double now) const;

@@ -261,6 +261,7 @@ void GameShell::cancelRecheck() {
 
 void GameShell::setMode(Mode mode) {
   mode_ = mode;
+  if (mode == Mode::play) map_.dropSprites();  // not painted under the board
   if (env_.modeChanged) env_.modeChanged(mode);
   env_.requestFrame();
 }

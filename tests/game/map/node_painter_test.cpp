@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace pellora::map {
@@ -39,6 +41,23 @@ TEST(NodePainter, StateSizeAndColoursFollowTheTopAndTheTenthLevels) {
     EXPECT_NEAR(nodeRadius(c.n, c.top, c.t), c.radius, 1e-9) << c.n << " of " << c.top;
     EXPECT_EQ(nodeColors(c.n, c.top), c.colors) << c.n << " of " << c.top;
   }
+}
+
+// The current node is drawn at one of 17 sizes a quarter pixel apart: never more than an
+// eighth of a pixel from the true pulse, at the widest and narrowest exactly.
+TEST(NodePainter, ThePulseInStepsStaysWithinAnEighthOfAPixel) {
+  constexpr double pi = std::numbers::pi;
+  for (double t = -3; t < 3; t += 0.0137) {
+    const PulseStep step = pulseStep(t);
+    ASSERT_GE(step.index, -8) << t;
+    ASSERT_LE(step.index, 8) << t;
+    EXPECT_NEAR(nodeRadius(1, 1, step.t), 30 + step.index / 4.0, 1e-9) << t;
+    EXPECT_LE(std::abs(nodeRadius(1, 1, step.t) - nodeRadius(1, 1, t)), 0.125 + 1e-9) << t;
+  }
+  EXPECT_EQ(pulseStep(pi / 8).index, 8);
+  EXPECT_EQ(pulseStep(3 * pi / 8).index, -8);
+  EXPECT_EQ(pulseStep(0).index, 0);
+  EXPECT_EQ(pulseStep(std::numeric_limits<double>::infinity()).index, 0);  // a broken clock
 }
 
 TEST(NodePainter, NumbersFrom100OnAreSmaller) {

@@ -61,6 +61,10 @@ class ShadowCache {
 
   // Drops the masks only `owner` used.
   void release(CacheOwner owner) { masks_.release(owner); }
+  [[nodiscard]] std::uint64_t now() const { return masks_.now(); }
+  void releaseUnusedSince(CacheOwner owner, std::uint64_t mark) {
+    masks_.releaseUnusedSince(owner, mark);
+  }
   void clear() { masks_.clear(); }
 
   [[nodiscard]] std::size_t size() const { return masks_.size(); }

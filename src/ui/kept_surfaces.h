@@ -7,7 +7,10 @@
 //     budget, which is kept alone: the least recently used entries go first;
 //   - release(owner) drops every entry only that owner used, so a closed card holds no
 //     pixels; entries another owner also used stay for it. Owner 0 is nobody in particular
-//     (tests, tools): its entries go only by the budget or clear().
+//     (tests, tools): its entries go only by the budget or clear();
+//   - releaseUnusedSince(owner, mark) does the same for the entries not used since `mark`
+//     (taken with now()): after an owner painted all it shows, what it did not use then is
+//     what it no longer shows.
 #pragma once
 
 #include <algorithm>
@@ -63,6 +66,23 @@ class KeptSurfaces {
       std::vector<CacheOwner>& owners = it->second.owners;
       const auto mine = std::ranges::find(owners, owner);
       if (mine == owners.end()) {
+        ++it;
+        continue;
+      }
+      owners.erase(mine);
+      it = owners.empty() ? drop(it) : std::next(it);
+    }
+  }
+
+  // The use clock: entries used from now on are marked later than this.
+  [[nodiscard]] std::uint64_t now() const { return clock_; }
+
+  // Drops `owner` from the entries not used since `mark`; those no other owner used go.
+  void releaseUnusedSince(CacheOwner owner, std::uint64_t mark) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      std::vector<CacheOwner>& owners = it->second.owners;
+      const auto mine = std::ranges::find(owners, owner);
+      if (it->second.used > mark || mine == owners.end()) {
         ++it;
         continue;
       }

@@ -28,6 +28,16 @@ Rect unite(std::optional<Rect> a, Rect b) {
   return {x, y, std::max(a->right(), b.right()) - x, std::max(a->bottom(), b.bottom()) - y};
 }
 
+// Whether `clip` (device pixels) lets all of a layer of `size` through, drawn with `t` (a
+// scale and a move, no turn); half a pixel of rounding either way is allowed.
+bool coversLayer(Rect clip, const Transform& t, Size size) {
+  const double left = t.e, top = t.f;
+  const double right = t.e + size.width * t.a, bottom = t.f + size.height * t.d;
+  return clip.x <= std::min(left, right) + 0.5 && clip.y <= std::min(top, bottom) + 0.5 &&
+         clip.right() >= std::max(left, right) - 0.5 &&
+         clip.bottom() >= std::max(top, bottom) - 0.5;
+}
+
 }  // namespace
 
 // What the painter asks of the layer while it paints.
@@ -314,8 +324,13 @@ void Layer::draw(gfx::Canvas& canvas, bool beneathChanged) {
     const Transform t = canvas.transform();
     const double scale = std::max(std::hypot(t.a, t.b), 1e-6);
     const LayerScene scene(*this);
+    // A paint of the whole layer uses every cached picture it still shows; the others, left
+    // from what it showed before (another screen's bar, an old count), go.
+    const bool whole = t.b == 0 && t.c == 0 && coversLayer(canvas.deviceClipBox(), t, viewport_);
+    const Toolkit::CacheMark mark = kit_.cacheMark();
     paintTree(canvas, *root_, kit_, scene,
               PaintOptions{scale, beneathChanged || freshBackdrop_, cacheOwner_});
+    if (whole) kit_.releaseUnused(cacheOwner_, mark);
     paintKeyFocus(canvas);
     freshBackdrop_ = false;
   }

@@ -38,6 +38,10 @@ class RasterCache {
   const Raster& keep(const std::string& key, Raster raster, CacheOwner owner = 0);
   // Drops the rasters only `owner` used.
   void release(CacheOwner owner) { rasters_.release(owner); }
+  [[nodiscard]] std::uint64_t now() const { return rasters_.now(); }
+  void releaseUnusedSince(CacheOwner owner, std::uint64_t mark) {
+    rasters_.releaseUnusedSince(owner, mark);
+  }
   void clear() { rasters_.clear(); }
 
   [[nodiscard]] std::size_t size() const { return rasters_.size(); }

@@ -57,6 +57,18 @@ void Toolkit::release(CacheOwner owner) {
   if (before - cachedBytes() >= kGiveBackAfterBytes) giveBackFreedPages();
 }
 
+Toolkit::CacheMark Toolkit::cacheMark() const {
+  return {shadows_.now(), backdrops_.now(), rasters_.now()};
+}
+
+void Toolkit::releaseUnused(CacheOwner owner, CacheMark mark) {
+  const std::size_t before = cachedBytes();
+  shadows_.releaseUnusedSince(owner, mark.shadows);
+  backdrops_.releaseUnusedSince(owner, mark.backdrops);
+  rasters_.releaseUnusedSince(owner, mark.rasters);
+  if (before - cachedBytes() >= kGiveBackAfterBytes) giveBackFreedPages();
+}
+
 std::size_t Toolkit::cachedBytes() const {
   return shadows_.bytes() + backdrops_.bytes() + rasters_.bytes();
 }

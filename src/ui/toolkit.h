@@ -39,6 +39,10 @@ class BackdropCache {
             gfx::SurfaceHandle surface, CacheOwner owner = 0);
   // Drops the copies only `owner` used.
   void release(CacheOwner owner) { kept_.release(owner); }
+  [[nodiscard]] std::uint64_t now() const { return kept_.now(); }
+  void releaseUnusedSince(CacheOwner owner, std::uint64_t mark) {
+    kept_.releaseUnusedSince(owner, mark);
+  }
   void clear() { kept_.clear(); }
   [[nodiscard]] std::size_t size() const { return kept_.size(); }
   [[nodiscard]] std::size_t bytes() const { return kept_.bytes(); }
@@ -68,6 +72,14 @@ class Toolkit {
 
   // Frees whatever only `owner` (a layer that closed) used in the caches.
   void release(CacheOwner owner);
+  // Where the caches' use clocks stand, to tell later what an owner used after this.
+  struct CacheMark {
+    std::uint64_t shadows = 0, backdrops = 0, rasters = 0;
+  };
+  [[nodiscard]] CacheMark cacheMark() const;
+  // Frees what `owner` has not used since `mark` and nobody else used either: after a paint of
+  // everything the owner shows, what it no longer shows.
+  void releaseUnused(CacheOwner owner, CacheMark mark);
   // The bytes of pixels the caches hold.
   [[nodiscard]] std::size_t cachedBytes() const;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -74,6 +75,22 @@ TEST(KeptSurfaces, ReleaseFreesWhatOnlyThatOwnerUsed) {
   EXPECT_EQ(kept.size(), 0u);
   EXPECT_EQ(kept.bytes(), 0u);
   EXPECT_FALSE(kept.take(4).has_value());
+}
+
+TEST(KeptSurfaces, WhatAnOwnerNoLongerUsesGoesUnlessAnotherUsedItToo) {
+  Kept kept(1'000);
+  kept.keep(1, "old bar", 10, 7);
+  kept.keep(2, "shared", 10, 7);
+  ASSERT_NE(kept.find(2, 8), nullptr);
+  kept.keep(3, "still shown", 10, 7);
+  const std::uint64_t mark = kept.now();
+  ASSERT_NE(kept.find(3, 7), nullptr);  // the paint after the mark used only this one
+
+  kept.releaseUnusedSince(7, mark);
+  EXPECT_EQ(kept.find(1, 0), nullptr);
+  EXPECT_NE(kept.find(2, 0), nullptr) << "owner 8 still has it";
+  EXPECT_NE(kept.find(3, 0), nullptr);
+  EXPECT_EQ(kept.bytes(), 20u);
 }
 
 // A card: a shade with a backdrop blur over the window, a panel with a drop shadow, a title
@@ -153,6 +170,55 @@ TEST(ToolkitCaches, WhatAnOpenLayerUsesStaysWhenACardCloses) {
   EXPECT_EQ(kit.backdrops().size(), 0u);
   const std::size_t made = kit.rasters().made();
   hud.draw(canvas);  // the HUD's rasters are still there: nothing is made again
+  EXPECT_EQ(kit.rasters().made(), made);
+}
+
+// A layer that shows something else keeps no pictures of what it showed before, once it has
+// painted all of itself; a paint that its clip cut short proves nothing and drops nothing.
+TEST(ToolkitCaches, AWholePaintDropsWhatTheLayerNoLongerShows) {
+  const auto alone = [](const Element& root) {
+    Toolkit kit(*testing::fonts().engine);
+    gfx::Canvas canvas = gfx::Canvas::image(400, 300);
+    Layer only(kit);
+    only.resize({400, 300});
+    only.setRoot(root);
+    only.advance(0);
+    only.draw(canvas);
+    return std::array<std::size_t, 3>{kit.shadows().size(), kit.backdrops().size(),
+                                      kit.rasters().size()};
+  };
+  const std::array<std::size_t, 3> hudOnly = alone(hudLine());
+  ASSERT_GT(hudOnly[2], 0u);
+
+  Toolkit kit(*testing::fonts().engine);
+  gfx::Canvas canvas = gfx::Canvas::image(400, 300);
+  Layer layer(kit);
+  layer.resize({400, 300});
+  layer.setRoot(card());
+  layer.advance(0);
+  layer.draw(canvas);
+  const std::size_t cardRasters = kit.rasters().size();
+  ASSERT_GT(cardRasters, hudOnly[2]);
+  ASSERT_GT(kit.backdrops().size(), 0u);
+
+  layer.setRoot(hudLine());
+  layer.advance(0);
+  {
+    gfx::CanvasSave saved(canvas);
+    canvas.beginPath();
+    canvas.rect({300, 200, 100, 100});
+    canvas.clip();
+    layer.draw(canvas);
+  }
+  EXPECT_GE(kit.rasters().size(), cardRasters) << "a clipped paint drops nothing";
+  EXPECT_GT(kit.backdrops().size(), 0u);
+
+  layer.draw(canvas);
+  EXPECT_EQ(kit.shadows().size(), hudOnly[0]);
+  EXPECT_EQ(kit.backdrops().size(), 0u);
+  EXPECT_EQ(kit.rasters().size(), hudOnly[2]);
+  const std::size_t made = kit.rasters().made();
+  layer.draw(canvas);  // what it still shows stays: nothing is made again
   EXPECT_EQ(kit.rasters().made(), made);
 }
 

@@ -73,14 +73,16 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 std::string keyIdText(const KeyId& id) {
-  // minisign keeps the identifier little-endian and prints it as one 64-bit number.
+  // minisign keeps the identifier little-endian and prints it as one 64-bit number, without
+  // leading zeros.
   std::string out;
   for (std::size_t i = id.size(); i-- > 0;) {
     char digits[3];
     std::snprintf(digits, sizeof digits, "%02X", id[i]);
     out += digits;
   }
-  return out;
+  const std::size_t first = out.find_first_not_of('0');
+  return first == std::string::npos ? "0" : out.substr(first);
 }
 
 Parsed<MinisignKey> parseMinisignKey(std::string_view text) {

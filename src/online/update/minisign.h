@@ -49,7 +49,8 @@ struct Parsed {
 // The version a trusted comment names with a token "version:V"; none when it names none.
 [[nodiscard]] std::optional<std::string> signedVersion(std::string_view trustedComment);
 
-// The key identifier as minisign prints it: 16 hexadecimal digits, upper case.
+// The key identifier as minisign prints it: one 64-bit number in upper-case hexadecimal,
+// without leading zeros.
 [[nodiscard]] std::string keyIdText(const KeyId& id);
 
 // What a check found: empty `error` when everything holds.

@@ -277,6 +277,23 @@ TEST_F(SignedReleases, FilesOverTheBoundAreRefusedUnread) {
             "the release file is larger than allowed");
 }
 
+// minisign names a key by its identifier as one hexadecimal number: a key whose identifier
+// begins with zero digits (one in sixteen random keys) is named without them.
+TEST(KeyIdText, IsTheIdentifierAsMinisignPrintsIt) {
+  const struct {
+    KeyId id;  // as stored: little-endian
+    const char* text;
+  } cases[] = {
+      {{0x1A, 0x1F, 0x43, 0x98, 0xB0, 0x70, 0xE8, 0xF0}, "F0E870B098431F1A"},
+      {{0x1A, 0x1F, 0x43, 0x98, 0xB0, 0x70, 0xE8, 0x00}, "E870B098431F1A"},
+      {{0x1A, 0x1F, 0x43, 0x98, 0xB0, 0x70, 0x08, 0x00}, "870B098431F1A"},
+      {{0x01, 0, 0, 0, 0, 0, 0, 0}, "1"},
+      {{0, 0, 0, 0, 0, 0, 0, 0}, "0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(keyIdText(c.id), c.text);
+}
+
 TEST(UpdateKey, TheBuiltInKeyIsAMinisignPublicKey) {
   const app::AppContext context =
       app::makeAppContext([](const char*, const char* fallback) { return std::string(fallback); });

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "account_row.h"
 #include "schema_migrations.h"
@@ -194,19 +195,28 @@ std::unique_ptr<SqliteAccountStore> SqliteAccountStore::open(const std::filesyst
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   const char* synchronous =
       durability == Durability::powerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-  bool walOn = false;
-  {
-    Statement wal(db, "PRAGMA journal_mode=WAL");
-    Statement::Use use(wal);
-    walOn = use.step() == SQLITE_ROW && use.columnText(0) == "wal";
-  }
+  // Services starting together on a new file: switching it to WAL can meet another's lock
+  // without SQLite waiting for it, so set-up is tried again until the busy time-out passes.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   std::string why;
-  if (!walOn || !exec(db, synchronous) || !migrate(db, why) || !store->prepare()) {
-    error =
-        "cannot set up the database " + file.string() + ": " + (why.empty() ? lastError(db) : why);
-    return nullptr;
+  for (;;) {
+    bool walOn = false;
+    {
+      Statement wal(db, "PRAGMA journal_mode=WAL");
+      Statement::Use use(wal);
+      walOn = use.step() == SQLITE_ROW && use.columnText(0) == "wal";
+    }
+    why.clear();
+    if (walOn && exec(db, synchronous) && migrate(db, why) && store->prepare()) return store;
+    const int code = sqlite3_errcode(db) & 0xff;
+    const bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED || (!walOn && code == SQLITE_OK);
+    if (!why.empty() || !busy || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return store;
+  error =
+      "cannot set up the database " + file.string() + ": " + (why.empty() ? lastError(db) : why);
+  return nullptr;
 }
 
 std::unique_ptr<SqliteAccountStore> SqliteAccountStore::openForReading(

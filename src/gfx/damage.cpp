@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/box_merge.h"
+
 namespace pellora::gfx {
 namespace {
 
@@ -39,19 +41,7 @@ Damage Damage::of(Rect box) {
 
 void Damage::add(Rect box) {
   if (whole_ || !finite(box) || box.empty()) return;
-  // Merged into every box it overlaps, until it overlaps none.
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
-      if (overlap(*it, box)) {
-        box = covering(*it, box);
-        boxes_.erase(it);
-        merged = true;
-        break;
-      }
-    }
-  }
-  boxes_.push_back(box);
+  mergeInto(boxes_, box, overlap, covering);
   if (boxes_.size() > kMostBoxes) boxes_ = {bounds()};
 }
 

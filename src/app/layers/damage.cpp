@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/box_merge.h"
+
 namespace pellora::app {
 namespace {
 
@@ -34,21 +36,9 @@ std::vector<PixelBox> deviceBoxes(const gfx::Damage& damage, double sx, double s
     const double x1 = std::min<double>(width, std::ceil(box.right() * sx));
     const double y1 = std::min<double>(height, std::ceil(box.bottom() * sy));
     if (!(x1 > x0 && y1 > y0)) continue;  // also drops boxes with NaN edges
-    PixelBox next{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                  static_cast<int>(y1 - y0)};
-    // Merge into every box it meets, until it meets none.
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (auto it = out.begin(); it != out.end(); ++it) {
-        if (meet(*it, next)) {
-          next = joined(*it, next);
-          out.erase(it);
-          merged = true;
-          break;
-        }
-      }
-    }
-    out.push_back(next);
+    const PixelBox next{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                        static_cast<int>(y1 - y0)};
+    gfx::mergeInto(out, next, meet, joined);
   }
   return out;
 }

@@ -61,18 +61,7 @@ class KeptSurfaces {
   }
 
   // Drops what only `owner` used; what others used too stays for them.
-  void release(CacheOwner owner) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-      std::vector<CacheOwner>& owners = it->second.owners;
-      const auto mine = std::ranges::find(owners, owner);
-      if (mine == owners.end()) {
-        ++it;
-        continue;
-      }
-      owners.erase(mine);
-      it = owners.empty() ? drop(it) : std::next(it);
-    }
-  }
+  void release(CacheOwner owner) { releaseUnusedSince(owner, clock_); }
 
   // The use clock: entries used from now on are marked later than this.
   [[nodiscard]] std::uint64_t now() const { return clock_; }

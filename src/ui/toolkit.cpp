@@ -50,11 +50,7 @@ void BackdropCache::keep(std::uint64_t id, Rect device, double sigma, std::optio
 }
 
 void Toolkit::release(CacheOwner owner) {
-  const std::size_t before = cachedBytes();
-  shadows_.release(owner);
-  backdrops_.release(owner);
-  rasters_.release(owner);
-  if (before - cachedBytes() >= kGiveBackAfterBytes) giveBackFreedPages();
+  releaseUnused(owner, cacheMark());  // everything it used was used by now
 }
 
 Toolkit::CacheMark Toolkit::cacheMark() const {

@@ -47,10 +47,10 @@ std::string numberedKey(char kind, int number, char mark) {
 // ---- Sky ----
 
 // Solid rows, one run per colour the gradient takes: much cheaper than a gradient fill.
-void paintSkyRows(gfx::Canvas& canvas, const PixelGrid& grid, MapView view, Color top,
-                  Color bottom) {
-  // Only the rows the clip lets through: a frame that repaints a node's box fills a few.
-  const gfx::Rect clip = canvas.deviceClipBox();
+// Only the rows `clip` (device pixels) lets through: a frame that repaints a node's box fills
+// a few.
+void paintSkyRows(gfx::Canvas& canvas, const PixelGrid& grid, const gfx::Rect& clip, MapView view,
+                  Color top, Color bottom) {
   const int firstRow =
       std::max({0, static_cast<int>(std::floor(grid.dy)), static_cast<int>(std::floor(clip.y))});
   const int endRow = std::min({canvas.pixelHeight(),
@@ -77,12 +77,13 @@ void paintSkyRows(gfx::Canvas& canvas, const PixelGrid& grid, MapView view, Colo
   }
 }
 
-void paintSky(gfx::Canvas& canvas, const std::optional<PixelGrid>& grid, MapView view,
-              const World& world) {
+void paintSky(SpritePen& pen, MapView view, const World& world) {
+  gfx::Canvas& canvas = pen.canvas();
+  const std::optional<PixelGrid>& grid = pen.grid();
   const Color top = Color::hex(world.sky[0]);
   const Color bottom = Color::hex(world.sky[1]);
   if (grid) {
-    paintSkyRows(canvas, *grid, view, top, bottom);
+    paintSkyRows(canvas, *grid, pen.clip(), view, top, bottom);
     return;
   }
   canvas.fillRect({0, 0, view.width, view.height},
@@ -253,7 +254,7 @@ void paintMap(gfx::Canvas& canvas, gfx::TextEngine& text, SpriteCache& sprites,
   SpritePen pen(canvas, sprites);
   const int reference = referenceLevel(scene.offset, scene.view.height);
   const LevelRange levels = drawnLevels(reference);
-  paintSky(canvas, pen.grid(), scene.view, worldOf(reference, scene.seed, scene.worlds));
+  paintSky(pen, scene.view, worldOf(reference, scene.seed, scene.worlds));
   paintScenery(pen, text, scene, levels);
   paintPath(pen, scene, levels);
   paintNodes(pen, text, scene, levels);

@@ -100,6 +100,7 @@ class SpritePen {
   [[nodiscard]] bool skippedAny() const { return skipped_; }
 
   [[nodiscard]] const std::optional<PixelGrid>& grid() const { return grid_; }
+  [[nodiscard]] const gfx::Rect& clip() const { return clip_; }  // device pixels
   [[nodiscard]] gfx::Canvas& canvas() { return canvas_; }
 
  private:

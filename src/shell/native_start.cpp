@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/boot/boot.h"
@@ -16,7 +17,6 @@
 #include "app/updates/release_update_service.h"
 #include "app/window/window_loop.h"
 #include "gfx/picture.h"
-#include "gfx/picture_cache.h"
 #include "gfx/text.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/instance/instance_lock.h"
@@ -105,6 +105,21 @@ int runNative() {
     return 0;
   }
 
+  // What the first frame needs is prepared beside the main thread while the services start
+  // and the window system answers: on one thread the window's icon and then the splash's
+  // pictures, on another the fonts (which the first frame does without). The text engine has
+  // a font map and configuration of its own, handed over whole once made.
+  const AssetStore assets = embeddedAssets();
+  std::promise<std::optional<IconImage>> iconMade;
+  std::future<std::optional<IconImage>> icon = iconMade.get_future();
+  std::future<SplashPictures> splashPictures =
+      std::async(std::launch::async, [&assets, iconMade = std::move(iconMade)]() mutable {
+        iconMade.set_value(programIcon(assets));
+        return loadSplashPictures(assets);
+      });
+  std::future<std::unique_ptr<gfx::TextEngine>> fonts =
+      std::async(std::launch::async, [&assets] { return gfx::TextEngine::create(assets); });
+
   // The shell's services: the update service, then the address opener.
   ServiceRegistry services;
   services.add(kUpdaterService, updateService(folder));
@@ -112,13 +127,8 @@ int runNative() {
   const AppContext context = makeAppContext();
   services.initAll(context);
 
-  const AssetStore assets = embeddedAssets();
   WindowSpec wanted = windowSpec(context);
-  if (auto icon = programIcon(assets)) wanted.icon = std::move(*icon);
-  // The fonts are prepared on a second thread while the window system answers; the engine
-  // has a font map and configuration of its own, handed over whole once made.
-  std::future<std::unique_ptr<gfx::TextEngine>> fonts =
-      std::async(std::launch::async, [&assets] { return gfx::TextEngine::create(assets); });
+  if (std::optional<IconImage> made = icon.get()) wanted.icon = std::move(*made);
   SdlWindow::Opened opened = SdlWindow::open(wanted);
   if (!opened.window) {
     std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kFatalPrefix.size()), kFatalPrefix.data(),
@@ -126,16 +136,16 @@ int runNative() {
     return 1;
   }
   SdlWindow& window = *opened.window;
-  const std::unique_ptr<gfx::TextEngine> text = fonts.get();
   const WindowViewport viewport(window);
+  const SplashPictures splash = splashPictures.get();
   {
     // The splash goes up first; the store, the network and the game are made behind it.
-    gfx::PictureCache pictures(assets);
-    SplashLayer splash(clock, pictures, *text);
-    presentSplash(window, viewport, splash);
+    SplashLayer alone(clock, splash);
+    presentSplash(window, viewport, alone);
   }
   // Measuring start-up: leave at once, without the clean-up of a normal exit.
   if (settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME")) std::_Exit(0);
+  const std::unique_ptr<gfx::TextEngine> text = fonts.get();
 
   // The network client: only the web service's and the maker's site's HTTPS origins, and
   // PELLORA_CA_FILE as one more trusted authority (a local service's own).
@@ -156,7 +166,8 @@ int runNative() {
   parts.clipboard = [](std::string_view text) { return writeClipboard(text); };
   parts.addresses = {context.serviceOrigin, context.siteOrigin, context.shareAddress};
   parts.online = std::move(online);
-  Boot boot({*store, clock, assets, *text, viewport, &network}, gameParts(std::move(parts)));
+  Boot boot({*store, clock, assets, *text, viewport, &network, splash},
+            gameParts(std::move(parts)));
   const int status =
       runWindowLoop(window, boot, clock, {.deliver = [updates] { updates->deliver(); }});
   // A sync sent as the window hid, or the day's ping, still gets its moment to go out.

@@ -23,7 +23,8 @@ struct Boot::Run {
         pictures(boot.env_.assets),
         look(chosen),
         boardLook(defaultBoardLook(chosen)),
-        splash(boot.env_.clock, pictures, boot.env_.text),
+        splash(boot.env_.clock, boot.env_.splashPictures ? *boot.env_.splashPictures
+                                                         : loadSplashPictures(boot.env_.assets)),
         context{boot.env_.store, boot.env_.clock, timers, boot.env_.assets, pictures,
                 boot.env_.text,  layers,          state,  chosen,           boot,
                 nullptr,         &boardLook} {}

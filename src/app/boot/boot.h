@@ -23,6 +23,7 @@
 #include "app/boot/ports.h"
 #include "app/frame/frame_math.h"
 #include "app/layers/damage.h"
+#include "app/splash/splash_layer.h"
 #include "platform/input/input_event.h"
 #include "platform/time/clock.h"
 
@@ -52,9 +53,10 @@ struct BootEnv {
   const Viewport& viewport;
   // The network client whose answers the boot hands over before its timers; none: no network.
   net::HttpClient* network = nullptr;
+  // The splash's pictures when the program decoded them already (for the window's first
+  // frame); none: every run decodes its own from the assets.
+  std::optional<SplashPictures> splashPictures = std::nullopt;
 };
-
-class SplashLayer;
 
 class Boot final : public BootControl {
  public:

@@ -1,8 +1,8 @@
 #include "app/splash/splash_layer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/frame/frame_math.h"
@@ -12,16 +12,32 @@ namespace pellora::app {
 
 namespace {
 
-gfx::Font splashFont() {
-  gfx::Font font;
-  font.size = kSplashTextSize;
-  font.weight = gfx::FontWeight::SemiBold;
-  font.spacing = gfx::LetterSpacing::em(0.12);
-  font.upperCase = true;
-  return font;
+gfx::Picture decoded(const AssetStore& assets, std::string_view path) {
+  const std::optional<std::string> bytes = assets.read(path);
+  return bytes ? gfx::Picture::decode(*bytes) : gfx::Picture{};
+}
+
+// The smaller of a picture and its double that still has a device pixel for every pixel
+// shown at `deviceWidth`, so it stays sharp; the smaller one when the double is missing.
+const gfx::Picture& sharpest(const gfx::Picture& natural, const gfx::Picture& twice,
+                             double deviceWidth) {
+  return deviceWidth > natural.width() + 0.5 && !twice.empty() ? twice : natural;
+}
+
+// `r` moved to begin on a whole device pixel, when the transform only scales and moves.
+gfx::Rect onDevicePixels(gfx::Rect r, const gfx::Transform& t) {
+  if (t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0) return r;
+  r.x = (std::round(t.a * r.x + t.e) - t.e) / t.a;
+  r.y = (std::round(t.d * r.y + t.f) - t.f) / t.d;
+  return r;
 }
 
 }  // namespace
+
+SplashPictures loadSplashPictures(const AssetStore& assets) {
+  return {decoded(assets, kLogoPath), decoded(assets, kLogoPath2x),
+          decoded(assets, kSplashLinePath), decoded(assets, kSplashLinePath2x)};
+}
 
 SplashPlacement placeSplash(gfx::Size window, double logoAspect, double textHeight) {
   const double logoWidth = logoAspect > 0 ? std::min(kLogoShare * window.width, kLogoMaxWidth) : 0;
@@ -55,29 +71,28 @@ void SplashLayer::draw(gfx::Canvas& canvas, gfx::Size window) {
   canvas.setGlobalAlpha(canvas.globalAlpha() * alpha);
   canvas.fillRect({0, 0, window.width, window.height}, kPageBackground);
 
-  const gfx::Picture& natural = pictures_.get(kLogoPath);
-  const double aspect = natural.empty() || natural.width() == 0
-                            ? 0
-                            : static_cast<double>(natural.height()) / natural.width();
-  const gfx::Font font = splashFont();
-  const std::string maker = std::string(kSplashMaker) + " ";
-  const std::array<gfx::TextSpan, 2> spans = {gfx::TextSpan{maker, kSplashMakerColor},
-                                              gfx::TextSpan{kSplashAuthor, kSplashAuthorColor}};
-  const gfx::TextMetrics line = text_.measure(maker + std::string(kSplashAuthor), font);
-  const SplashPlacement at = placeSplash(window, aspect, line.height);
+  const gfx::Picture& logo = pictures_.logo;
+  const double aspect = logo.width() == 0 ? 0 : static_cast<double>(logo.height()) / logo.width();
+  // The line's own height: its picture at pixel ratio 1 less the clear room around it.
+  const gfx::Picture& line = pictures_.line;
+  const double lineHeight = line.empty() ? 0 : line.height() - 2 * kSplashLineMargin;
+  const SplashPlacement at = placeSplash(window, aspect, lineHeight);
 
+  const gfx::Transform transform = canvas.transform();
+  const double scale = std::hypot(transform.a, transform.b);
   if (!at.logo.empty()) {
-    // The smaller of the two that still has a pixel for every pixel shown, so it stays sharp.
-    const double scale = std::hypot(canvas.transform().a, canvas.transform().b);
-    const bool larger = at.logo.width * scale > natural.width() + 0.5;
-    const gfx::Picture& large = larger ? pictures_.get(kLogoPath2x) : natural;
-    canvas.drawPicture(large.empty() ? natural : large, at.logo);
+    canvas.drawPicture(sharpest(logo, pictures_.logo2x, at.logo.width * scale), at.logo);
   }
-  gfx::TextStyle style;
-  style.font = font;
-  style.align = gfx::TextAlign::Center;
-  style.baseline = gfx::TextBaseline::Top;
-  text_.drawSpans(canvas, spans, at.text, style);
+  if (!line.empty()) {
+    // Either picture is shown at its own size in logical pixels and starts on a whole device
+    // pixel, so at its own pixel ratio it is copied pixel for pixel.
+    const gfx::Picture& shown = sharpest(line, pictures_.line2x, line.width() * scale);
+    const double ratio = &shown == &line ? 1 : 2;
+    const double width = shown.width() / ratio, height = shown.height() / ratio;
+    canvas.drawPicture(
+        shown, onDevicePixels({at.text.x - width / 2, at.text.y - kSplashLineMargin, width, height},
+                              transform));
+  }
 }
 
 void paintSplashAlone(gfx::Canvas& canvas, SplashLayer& splash, gfx::Size window, double ratio) {

@@ -4,26 +4,36 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 #include "app/layers/layer.h"
-#include "gfx/picture_cache.h"
-#include "gfx/text.h"
+#include "app/splash/splash_line.h"
+#include "assets/asset_store.h"
+#include "gfx/picture.h"
 #include "platform/time/clock.h"
 
 namespace pellora::app {
 
 // The logo, drawn when the game is built at the widths it is shown at: 340 px (its widest at
-// pixel ratio 1) and twice that.
+// pixel ratio 1) and twice that; the line (see splash_line.h) at pixel ratios 1 and 2.
 inline constexpr std::string_view kLogoPath = "/brenvo-logo.webp";
 inline constexpr std::string_view kLogoPath2x = "/brenvo-logo@2x.webp";
-inline constexpr std::string_view kSplashMaker = "a brenvo game";
-inline constexpr std::string_view kSplashAuthor = "by norbeck";
-inline constexpr gfx::Color kSplashMakerColor = gfx::Color::rgb(0x98, 0xa2, 0xb3);
-inline constexpr gfx::Color kSplashAuthorColor = gfx::Color::rgb(0x5c, 0xbd, 0xe0);
-inline constexpr double kSplashTextSize = 15;
+inline constexpr std::string_view kSplashLinePath = "/splash-line.webp";
+inline constexpr std::string_view kSplashLinePath2x = "/splash-line@2x.webp";
 inline constexpr double kSplashTextGap = 18;  // from the logo's bottom to the text's top
 inline constexpr double kLogoShare = 0.62;    // of the window's width
 inline constexpr double kLogoMaxWidth = 340;
+
+// Everything the splash draws, decoded. Any of them may be empty (a missing or broken file):
+// without its first picture the logo or the line is left out, without its second the first
+// serves at every scale. Copies share the pixels.
+struct SplashPictures {
+  gfx::Picture logo, logo2x;
+  gfx::Picture line, line2x;
+};
+// Decodes them from the store; no text engine needed, so it can run before the fonts are ready
+// and on any thread.
+[[nodiscard]] SplashPictures loadSplashPictures(const AssetStore& assets);
 
 // Where the splash puts its logo and its line in a window of a given size.
 struct SplashPlacement {
@@ -35,8 +45,8 @@ struct SplashPlacement {
 
 class SplashLayer final : public Layer {
  public:
-  SplashLayer(const Clock& clock, gfx::PictureCache& pictures, gfx::TextEngine& text)
-      : clock_(clock), pictures_(pictures), text_(text) {}
+  SplashLayer(const Clock& clock, SplashPictures pictures)
+      : clock_(clock), pictures_(std::move(pictures)) {}
 
   void startFading();  // from now on it fades out and stops taking input
   void takeAway();     // gone for good
@@ -58,8 +68,7 @@ class SplashLayer final : public Layer {
 
  private:
   const Clock& clock_;
-  gfx::PictureCache& pictures_;
-  gfx::TextEngine& text_;
+  SplashPictures pictures_;
   Millis fadeStart_ = -1;
   bool gone_ = false;
   double shown_ = 1;  // the opacity it paints with, taken at the last tick

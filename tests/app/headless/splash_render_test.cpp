@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "app/boot/ports.h"
 #include "app/frame/frame_math.h"
 #include "app/headless/headless_game.h"
 #include "app/splash/splash_layer.h"
-#include "gfx/picture_cache.h"
 #include "gfx/pixels.h"
 #include "gfx/text.h"
 
@@ -190,7 +190,6 @@ TEST(SplashRender, HidesTheWholeGameUntilItFades) {
 // the same picture, or the splash would jump as the game takes over.
 TEST(SplashRender, TheSplashShownBeforeTheGameIsTheGamesFirstFrame) {
   const AssetStore assets = embeddedAssets();
-  const std::unique_ptr<gfx::TextEngine> text = gfx::TextEngine::create(assets);
   const SteadyClock clock;
   const ScreenSize screens[] = {{1100, 800, 1}, {1100, 800, 2}, {420, 900, 1.5}, {2000, 700, 3}};
   for (const ScreenSize& screen : screens) {
@@ -202,8 +201,7 @@ TEST(SplashRender, TheSplashShownBeforeTheGameIsTheGamesFirstFrame) {
     gfx::Canvas first = game.render();
 
     gfx::Canvas alone = gfx::opaqueCanvas(first.pixelWidth(), first.pixelHeight());
-    gfx::PictureCache pictures(assets);
-    SplashLayer splash(clock, pictures, *text);
+    SplashLayer splash(clock, loadSplashPictures(assets));
     paintSplashAlone(alone, splash, {screen.width, screen.height}, screen.ratio);
 
     int differing = 0;
@@ -212,6 +210,94 @@ TEST(SplashRender, TheSplashShownBeforeTheGameIsTheGamesFirstFrame) {
         differing += first.pixelAt(x, y) != alone.pixelAt(x, y);
     }
     EXPECT_EQ(differing, 0) << screen.width << "x" << screen.height << " at " << screen.ratio;
+  }
+}
+
+// The line's pictures are drawn when the game is built; they must be the game's own text as
+// its engine draws it, or the splash would show another font, size or colour than the game.
+TEST(SplashRender, TheLinesPicturesAreTheGamesTextAsItsEngineDrawsIt) {
+  const AssetStore assets = embeddedAssets();
+  const std::unique_ptr<gfx::TextEngine> text = gfx::TextEngine::create(assets);
+  ASSERT_TRUE(text->hasFredoka(splashFont().weight));
+  const SplashPictures built = loadSplashPictures(assets);
+  const std::pair<const gfx::Picture*, double> cases[] = {{&built.line, 1}, {&built.line2x, 2}};
+  for (const auto& [picture, ratio] : cases) {
+    const gfx::Picture drawn = drawSplashLine(*text, ratio);
+    ASSERT_FALSE(picture->empty()) << ratio;
+    ASSERT_EQ(picture->width(), drawn.width()) << ratio;
+    ASSERT_EQ(picture->height(), drawn.height()) << ratio;
+    // Packed as lossless WebP in straight colours and premultiplied again when decoded, then
+    // read back here in straight colours: within two steps of 255.
+    auto premultiplied = [](gfx::Color c, std::uint8_t channel) { return channel * c.a; };
+    int differing = 0, inked = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        const gfx::Color a = picture->pixelAt(x, y), b = drawn.pixelAt(x, y);
+        inked += b.a > 0;
+        differing += std::abs(a.a - b.a) * 255 > 2 ||
+                     std::abs(premultiplied(a, a.r) - premultiplied(b, b.r)) > 2 ||
+                     std::abs(premultiplied(a, a.g) - premultiplied(b, b.g)) > 2 ||
+                     std::abs(premultiplied(a, a.b) - premultiplied(b, b.b)) > 2;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "at ratio " << ratio;
+    EXPECT_GT(inked, 200 * ratio * ratio) << "the line is drawn";
+    // The clear room all round: the ink stays inside the picture.
+    for (int x = 0; x < drawn.width(); ++x) {
+      EXPECT_EQ(drawn.pixelAt(x, 0).a, 0) << x;
+      EXPECT_EQ(drawn.pixelAt(x, drawn.height() - 1).a, 0) << x;
+    }
+    for (int y = 0; y < drawn.height(); ++y) {
+      EXPECT_EQ(drawn.pixelAt(0, y).a, 0) << y;
+      EXPECT_EQ(drawn.pixelAt(drawn.width() - 1, y).a, 0) << y;
+    }
+  }
+}
+
+// A picture missing from the game's files leaves its part out, or the other size stands in;
+// what is left stays centred and nothing fails.
+TEST(SplashRender, AMissingPictureLeavesItsPartOutAndTheRestCentred) {
+  const SplashPictures all = loadSplashPictures(embeddedAssets());
+  ASSERT_FALSE(all.logo.empty() || all.logo2x.empty() || all.line.empty() || all.line2x.empty());
+  struct Case {
+    const char* name;
+    gfx::Picture SplashPictures::*dropped[2];
+    bool logo, line;  // still shown
+  };
+  const Case cases[] = {
+      {"nothing", {nullptr, nullptr}, true, true},
+      {"the line", {&SplashPictures::line, nullptr}, true, false},
+      {"the logo", {&SplashPictures::logo, nullptr}, false, true},
+      {"both", {&SplashPictures::logo, &SplashPictures::line}, false, false},
+      {"the doubles", {&SplashPictures::logo2x, &SplashPictures::line2x}, true, true},
+  };
+  const SteadyClock clock;
+  for (const Case& c : cases) {
+    SplashPictures pictures = all;
+    for (gfx::Picture SplashPictures::*member : c.dropped) {
+      if (member != nullptr) pictures.*member = gfx::Picture{};
+    }
+    SplashLayer splash(clock, pictures);
+    gfx::Canvas frame = gfx::opaqueCanvas(2200, 1600);
+    paintSplashAlone(frame, splash, {1100, 800}, 2);
+    const std::vector<Band> bands = inkBands(frame);
+    if (!c.logo && !c.line) {
+      EXPECT_TRUE(bands.empty()) << c.name;
+      continue;
+    }
+    ASSERT_FALSE(bands.empty()) << c.name;
+    const int top = bands.front().top, bottom = bands.back().bottom;
+    EXPECT_NEAR((top + bottom) / 2.0, 800, 30) << c.name << ": the column in the middle";
+    const Band& last = bands.back();
+    // The line: a short band at the bottom in both of its colours.
+    const bool lineShown = last.bottom - last.top <= 16 * 2 &&
+                           !columnsOf(frame, last, gfx::Color::hex("#98a2b3")).empty() &&
+                           !columnsOf(frame, last, gfx::Color::hex("#5cbde0")).empty();
+    EXPECT_EQ(lineShown, c.line) << c.name;
+    if (c.line) {
+      EXPECT_NEAR(last.left + last.right, 2200, 6) << c.name << ": centred across";
+    }
+    EXPECT_EQ(bottom - top > 40 * 2, c.logo) << c.name << ": the logo's height above it";
   }
 }
 

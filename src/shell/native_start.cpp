@@ -106,16 +106,21 @@ int runNative() {
   }
 
   // What the first frame needs is prepared beside the main thread while the services start
-  // and the window system answers: on one thread the window's icon and then the splash's
-  // pictures, on another the fonts (which the first frame does without). The text engine has
-  // a font map and configuration of its own, handed over whole once made.
+  // and the window system answers: on one thread the window's icon, the splash's pictures and
+  // then their doubles (for windows with more device pixels than logical ones), on another
+  // the fonts, which the first frame does without. The text engine has a font map and
+  // configuration of its own, handed over whole once made.
   const AssetStore assets = embeddedAssets();
   std::promise<std::optional<IconImage>> iconMade;
+  std::promise<SplashPictures> picturesMade;
   std::future<std::optional<IconImage>> icon = iconMade.get_future();
-  std::future<SplashPictures> splashPictures =
-      std::async(std::launch::async, [&assets, iconMade = std::move(iconMade)]() mutable {
+  std::future<SplashPictures> splashPictures = picturesMade.get_future();
+  std::future<SplashPictures> splashDoubles = std::async(
+      std::launch::async,
+      [&assets, iconMade = std::move(iconMade), picturesMade = std::move(picturesMade)]() mutable {
         iconMade.set_value(programIcon(assets));
-        return loadSplashPictures(assets);
+        picturesMade.set_value(loadSplashPictures(assets, SplashSizes::Natural));
+        return loadSplashPictures(assets, SplashSizes::Doubles);
       });
   std::future<std::unique_ptr<gfx::TextEngine>> fonts =
       std::async(std::launch::async, [&assets] { return gfx::TextEngine::create(assets); });
@@ -137,7 +142,10 @@ int runNative() {
   }
   SdlWindow& window = *opened.window;
   const WindowViewport viewport(window);
-  const SplashPictures splash = splashPictures.get();
+  SplashPictures splash = splashPictures.get();
+  // The doubles now only where the splash would show them.
+  const bool sharper = window.pixelSize()[0] > viewport.width();
+  if (sharper) addDoubles(splash, splashDoubles.get());
   {
     // The splash goes up first; the store, the network and the game are made behind it.
     SplashLayer alone(clock, splash);
@@ -145,6 +153,7 @@ int runNative() {
   }
   // Measuring start-up: leave at once, without the clean-up of a normal exit.
   if (settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME")) std::_Exit(0);
+  if (!sharper) addDoubles(splash, splashDoubles.get());  // for a window moved to a finer screen
   const std::unique_ptr<gfx::TextEngine> text = fonts.get();
 
   // The network client: only the web service's and the maker's site's HTTPS origins, and

@@ -34,9 +34,22 @@ gfx::Rect onDevicePixels(gfx::Rect r, const gfx::Transform& t) {
 
 }  // namespace
 
-SplashPictures loadSplashPictures(const AssetStore& assets) {
-  return {decoded(assets, kLogoPath), decoded(assets, kLogoPath2x),
-          decoded(assets, kSplashLinePath), decoded(assets, kSplashLinePath2x)};
+SplashPictures loadSplashPictures(const AssetStore& assets, SplashSizes sizes) {
+  SplashPictures pictures;
+  if (sizes != SplashSizes::Doubles) {
+    pictures.logo = decoded(assets, kLogoPath);
+    pictures.line = decoded(assets, kSplashLinePath);
+  }
+  if (sizes != SplashSizes::Natural) {
+    pictures.logo2x = decoded(assets, kLogoPath2x);
+    pictures.line2x = decoded(assets, kSplashLinePath2x);
+  }
+  return pictures;
+}
+
+void addDoubles(SplashPictures& pictures, const SplashPictures& doubles) {
+  pictures.logo2x = doubles.logo2x;
+  pictures.line2x = doubles.line2x;
 }
 
 SplashPlacement placeSplash(gfx::Size window, double logoAspect, double textHeight) {

@@ -31,9 +31,15 @@ struct SplashPictures {
   gfx::Picture logo, logo2x;
   gfx::Picture line, line2x;
 };
-// Decodes them from the store; no text engine needed, so it can run before the fonts are ready
-// and on any thread.
-[[nodiscard]] SplashPictures loadSplashPictures(const AssetStore& assets);
+// Which of them to decode: the doubles are needed only where a logical pixel takes more than
+// one device pixel, so a window at pixel ratio 1 can show the splash before they are ready.
+enum class SplashSizes { Both, Natural, Doubles };
+// Decodes them from the store (the others are left empty); no text engine needed, so it can
+// run before the fonts are ready and on any thread.
+[[nodiscard]] SplashPictures loadSplashPictures(const AssetStore& assets,
+                                                SplashSizes sizes = SplashSizes::Both);
+// `doubles`' doubles added to `pictures`.
+void addDoubles(SplashPictures& pictures, const SplashPictures& doubles);
 
 // Where the splash puts its logo and its line in a window of a given size.
 struct SplashPlacement {

@@ -26,6 +26,11 @@ struct Rect {
   [[nodiscard]] constexpr bool contains(Point p) const {
     return p.x >= x && p.x < right() && p.y >= y && p.y < bottom();
   }
+  // Whether the two share any point; an empty rect shares none.
+  [[nodiscard]] constexpr bool intersects(const Rect& o) const {
+    return !empty() && !o.empty() && x < o.right() && o.x < right() && y < o.bottom() &&
+           o.y < bottom();
+  }
   [[nodiscard]] constexpr Rect inflated(double d) const {
     return {x - d, y - d, width + 2 * d, height + 2 * d};
   }

@@ -1,6 +1,9 @@
 #include "app/shellpart/game_shell_part.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 
 #include "app/frame/frame_state.h"
 #include "app/layers/layer_stack.h"
@@ -18,7 +21,9 @@
 namespace pellora::app {
 namespace {
 
-constexpr Millis kPulseMs = 67;  // just past the map's 66 ms redraw rule
+// The pulse's steps are never further apart than this (its widest step, at the top of its
+// swing, lasts half a second): a wake-up asked for later comes from a broken clock.
+constexpr Millis kLongestPulseWait = 1000;
 
 // The sequencer's timers, bound to the run's timer queue once the run exists (the engine is
 // made before it, as the first step of the boot).
@@ -102,12 +107,15 @@ class ShellPart final : public GameShellPort, public BoardPort {
   Advanced advanceMap(double) override {
     gfx::Damage damage = shell_.advanceMap() ? shell_.worldMap().damage() : gfx::Damage{};
     // A fling, a drag or a shaking node wants every frame. Otherwise only the current node's
-    // pulse moves: the map redraws it after 66 ms, so one wake-up a little later is enough,
-    // and it repaints only what the map says changed.
+    // pulse moves, and its picture changes only when it reaches another step: one wake-up
+    // then is enough, none while the node is out of view. A wake-up already set comes no
+    // later than the one asked now (the next step only moves on with the last draw).
     const double now = static_cast<double>(context_.clock.now()) / 1000.0;
-    if (shell_.worldMap().moving(now)) return {std::move(damage), true};
-    if (pulseTimer_ == 0) {
-      pulseTimer_ = timers_.setTimeout(kPulseMs, [this] {
+    const map::WorldMap& map = shell_.worldMap();
+    if (map.moving(now)) return {std::move(damage), true};
+    if (const std::optional<double> next = map.nextPulseDraw(); next && pulseTimer_ == 0) {
+      const auto wait = static_cast<Millis>(std::ceil((*next - now) * 1000.0));
+      pulseTimer_ = timers_.setTimeout(std::clamp<Millis>(wait, 1, kLongestPulseWait), [this] {
         pulseTimer_ = 0;
         if (context_.state.mode == Mode::map) context_.control.wakeFrame();
       });

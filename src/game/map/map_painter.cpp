@@ -122,33 +122,43 @@ void paintProp(SpritePen& pen, const MapScene& scene, int n, gfx::Point node, co
   });
 }
 
-void paintScenery(SpritePen& pen, gfx::TextEngine& text, const MapScene& scene, LevelRange levels) {
+// The world's name with its shadows, centred on its anchor, as one sprite: the text is shaped
+// only when the sprite is made.
+void paintLabel(SpritePen& pen, gfx::TextEngine& text, const World& world, gfx::Point at) {
   gfx::TextStyle label;
   label.font.size = kLabelSize;
   label.font.weight = gfx::FontWeight::Bold;
   label.paint.fill = kLabel;
   label.align = gfx::TextAlign::Center;
   label.baseline = gfx::TextBaseline::Middle;
-  const auto shadow = [&label](double width) {
-    gfx::TextStyle s = label;
-    s.paint = {kLabelShadow, kLabelShadow, width};
-    return s;
-  };
+  // The shadows' widest stroke reaches half its width past the letters, a little lower; the
+  // letters stay within a text size of the middle line.
+  const double widest = kLabelShadowWidths.front();
+  if (!pen.visible({0, at.y - 2 * kLabelSize, 2 * at.x, 4 * kLabelSize}))
+    return;  // nothing of its line across the view shows: no need to measure it
+  const double halfWidth = text.measure(world.name, label.font).width / 2 + widest;
+  const gfx::Rect bounds{-halfWidth, -kLabelSize - widest, 2 * halfWidth,
+                         2 * (kLabelSize + widest)};
+  std::string key = "w";
+  key.append(world.name);
+  pen.piece(key, bounds, at, [&](gfx::Canvas& c) {
+    for (const double width : kLabelShadowWidths) {
+      gfx::TextStyle shadow = label;
+      shadow.paint = {kLabelShadow, kLabelShadow, width};
+      text.draw(c, world.name, {0, kLabelShadowDrop}, shadow);
+    }
+    text.draw(c, world.name, {0, 0}, label);
+  });
+}
+
+void paintScenery(SpritePen& pen, gfx::TextEngine& text, const MapScene& scene, LevelRange levels) {
   for (int n = levels.first; n <= levels.last; ++n) {
     const World& world = worldOf(n, scene.seed, scene.worlds);
     const gfx::Point node{nodeX(n, scene.view.width), nodeY(n, scene.view.height, scene.offset)};
     paintPatch(pen, node, world);
     paintProp(pen, scene, n, node, world);
-    if (n % kLevelsPerWorld == 1) {
-      const gfx::Point at{scene.view.width / 2, node.y + kLabelDrop};
-      // The name and its shadows stay within two text sizes of its middle line.
-      const gfx::Rect reach{-scene.view.width, at.y - 2 * kLabelSize, 3 * scene.view.width,
-                            4 * kLabelSize};
-      if (!pen.visible(reach)) continue;
-      for (const double width : kLabelShadowWidths)
-        text.draw(pen.canvas(), world.name, {at.x, at.y + kLabelShadowDrop}, shadow(width));
-      text.draw(pen.canvas(), world.name, at, label);
-    }
+    if (n % kLevelsPerWorld == 1)
+      paintLabel(pen, text, world, {scene.view.width / 2, node.y + kLabelDrop});
   }
 }
 

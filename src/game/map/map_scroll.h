@@ -65,6 +65,7 @@ class MapScroll {
   [[nodiscard]] std::optional<double> redrawStep(double now) const;
   // Records a draw at `now` with the current offset.
   void markDrawn(double now);
+  [[nodiscard]] double drawnAt() const { return drawnAt_; }
 
  private:
   double offset_ = 0;

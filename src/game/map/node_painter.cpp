@@ -16,6 +16,7 @@ constexpr double kNodeRadius = 26;
 constexpr double kCurrentRadius = 30;
 constexpr double kPulse = 2;       // px either way
 constexpr double kPulseSpeed = 4;  // radians per second
+constexpr int kPulseSteps = 3;     // drawn sizes either way of the middle one
 constexpr double kTenthScale = 1.15;
 constexpr double kShadowDrop = 5;
 
@@ -80,10 +81,33 @@ double nodeRadius(int n, int top, double t) {
 }
 
 PulseStep pulseStep(double t) {
-  constexpr int kSteps = 8;  // either way
   const double phase = std::sin(kPulseSpeed * t);
-  const int index = std::isfinite(phase) ? static_cast<int>(std::lround(phase * kSteps)) : 0;
-  return {index, std::asin(static_cast<double>(index) / kSteps) / kPulseSpeed};
+  const int index = std::isfinite(phase) ? static_cast<int>(std::lround(phase * kPulseSteps)) : 0;
+  return {index, std::asin(static_cast<double>(index) / kPulseSteps) / kPulseSpeed};
+}
+
+double nextPulseStep(double t) {
+  if (!std::isfinite(t)) return t;
+  // The step changes where 3 sin(4 t) crosses a half: at the two angles of every half's arc
+  // sine in one turn. The next crossing after the angle of t, a little past it so that the
+  // rounding there has surely turned.
+  constexpr double kTurn = 2 * std::numbers::pi;
+  constexpr double kPast = 1e-4;  // seconds
+  const auto inTurn = [](double angle) {
+    const double a = std::fmod(angle, kTurn);
+    return a < 0 ? a + kTurn : a;
+  };
+  const double now = inTurn(kPulseSpeed * t);
+  double ahead = kTurn;
+  for (int k = -kPulseSteps; k < kPulseSteps; ++k) {
+    const double edge = std::asin((k + 0.5) / kPulseSteps);
+    for (const double crossing : {edge, std::numbers::pi - edge}) {
+      double d = inTurn(crossing) - now;
+      if (d <= 0) d += kTurn;
+      ahead = std::min(ahead, d);
+    }
+  }
+  return t + ahead / kPulseSpeed + kPast;
 }
 
 gfx::Rect nodeReach(int n, int top, double x, double y) {

@@ -27,13 +27,18 @@ enum class NodeState {
 [[nodiscard]] double nodeRadius(int n, int top, double t);
 
 // The pulse drawn in steps: the clock time nearest to t at which the current node stands at one
-// of 17 evenly spaced sizes (a quarter pixel apart), so that its pictures can be kept and
-// copied. `index` runs from -8 (smallest) to 8.
+// of 7 evenly spaced sizes (two thirds of a pixel apart, never more than a third from the true
+// pulse), so that its pictures can be kept and copied and the map at rest draws only when the
+// size changes: about 8 times a second rather than 15, each change no bigger than the pulse
+// moves between two frames of 66 ms. `index` runs from -3 (smallest) to 3.
 struct PulseStep {
   int index = 0;
   double t = 0;
 };
 [[nodiscard]] PulseStep pulseStep(double t);
+// The first clock time after t at which the pulse stands at another step: until then its
+// pictures are the same. t itself when t is not a finite time.
+[[nodiscard]] double nextPulseStep(double t);
 
 // Every pixel level n's node centred at (x, y) may cover at any moment of its pulse: shadow,
 // ring, number and stars, with a margin for smoothed edges.

@@ -71,16 +71,35 @@ bool WorldMap::advance(double now) {
   if (!step) return false;
   advanceBy(*step, now);
   scroll_.markDrawn(now);
-  const Shown shown{view_, scroll_.offset(), top(), shownShake_.has_value()};
-  if (shown_ && *shown_ == shown && !shown.shaken) {
-    // Only the current node's pulse moved.
-    damage_ = gfx::Damage::of(nodeReach(shown.top, shown.top, nodeX(shown.top, view_.width),
-                                        nodeY(shown.top, view_.height, shown.offset)));
-  } else {
-    damage_ = gfx::Damage::everything();
+  const Shown shown{view_, scroll_.offset(), top(), shownShake_.has_value(), shownPulse()};
+  const bool still = shown_ && shown_->samePlace(shown);
+  if (still && shown_->pulse == shown.pulse) {
+    return false;  // the pulse stands at the same step: the picture is the one on screen
   }
+  damage_ = still ? gfx::Damage::of(currentReach()) : gfx::Damage::everything();
   shown_ = shown;
   return true;
+}
+
+gfx::Rect WorldMap::currentReach() const {
+  const int level = top();
+  return nodeReach(level, level, nodeX(level, view_.width),
+                   nodeY(level, view_.height, scroll_.offset()));
+}
+
+bool WorldMap::pulseInView() const {
+  return currentReach().intersects({0, 0, view_.width, view_.height});
+}
+
+int WorldMap::shownPulse() const {
+  return pulseInView() ? pulseStep(shownAt_).index : 0;
+}
+
+std::optional<double> WorldMap::nextPulseDraw() const {
+  if (!pulseInView()) return std::nullopt;
+  // The redraw rule draws again only after 66 ms; the picture changes only with the step.
+  const double earliest = scroll_.drawnAt() + kIdleRedraw + kPulseSlack;
+  return pulseStep(earliest).index != shownPulse() ? earliest : nextPulseStep(earliest);
 }
 
 void WorldMap::advanceBy(double dt, double now) {

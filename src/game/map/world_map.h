@@ -40,6 +40,7 @@ struct MapHost {
 };
 
 inline constexpr double kNodeShakeSeconds = 0.3;  // a locked node's shake, as a tube's
+inline constexpr double kPulseSlack = 0.001;       // s: a pulse frame comes this much late
 
 // How far a shaken node stands from its place `t` seconds into its shake: a quick wobble of
 // 5 px that dies away.
@@ -88,6 +89,10 @@ class WorldMap {
 
   // Whether the map wants every frame at `now`: it flings, is dragged or a node shakes.
   [[nodiscard]] bool moving(double now) const;
+  // While the map rests: the clock time at which the current node's pulse next shows another
+  // step, no sooner than the redraw rule allows. None while that node is out of view, so a
+  // map at rest with nothing to change needs no frame at all.
+  [[nodiscard]] std::optional<double> nextPulseDraw() const;
   // The locked node shaken by the last tap on it, and how far it stands from its place.
   struct NodeShake {
     int level = 0;
@@ -101,6 +106,11 @@ class WorldMap {
  private:
   [[nodiscard]] int top() const;
   [[nodiscard]] bool onMap() const { return !host_.onMap || host_.onMap(); }
+  // Every pixel the current node may cover at the present offset, and whether any is in view.
+  [[nodiscard]] gfx::Rect currentReach() const;
+  [[nodiscard]] bool pulseInView() const;
+  // The pulse step the last advance left for painting; 0 while the node is out of view.
+  [[nodiscard]] int shownPulse() const;
 
   MapHost host_;
   MapView view_;
@@ -119,7 +129,11 @@ class WorldMap {
     double offset = 0;
     int top = 0;
     bool shaken = false;
-    bool operator==(const Shown&) const = default;
+    int pulse = 0;  // the current node's pulse step
+    // Both at rest in the same place: only the pulse can tell them apart.
+    [[nodiscard]] bool samePlace(const Shown& o) const {
+      return view == o.view && offset == o.offset && top == o.top && !shaken && !o.shaken;
+    }
   };
   std::optional<Shown> shown_;
   gfx::Damage damage_;

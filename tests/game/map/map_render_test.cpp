@@ -224,20 +224,55 @@ TEST_F(MapRender, FramesDrawOnlyByTheRedrawRuleAndCarryTheFling) {
   map.setView(kView);
   map.focusLevel(30);
   gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
-  EXPECT_TRUE(frame(map, canvas, 10.0));    // the first frame always draws
-  EXPECT_FALSE(frame(map, canvas, 10.03));  // nothing moved
-  EXPECT_TRUE(frame(map, canvas, 10.07));   // the pulse is due
-  map.pointerDown(500, 300, 9.98);
-  map.pointerUp(500, 500, 10.08);  // +800 px/s
+  EXPECT_TRUE(frame(map, canvas, 10.01));   // the first frame always draws
+  EXPECT_FALSE(frame(map, canvas, 10.04));  // nothing moved
+  EXPECT_TRUE(frame(map, canvas, 10.08));   // the pulse is due and stands at another step
+  map.pointerDown(500, 300, 9.99);
+  map.pointerUp(500, 500, 10.09);  // +800 px/s
   const double start = map.offset();
   double previous = start;
-  for (double now = 10.086; now < 11.08; now += 0.016) {
+  for (double now = 10.096; now < 11.09; now += 0.016) {
     EXPECT_TRUE(frame(map, canvas, now));
     EXPECT_GT(map.offset(), previous);
     previous = map.offset();
   }
   // One second of a decay to 4 %: 800 (1 - 0.04) / ln 25 = 239 px; steps of 16 ms add a few.
   EXPECT_NEAR(map.offset() - start, 244, 8);
+}
+
+// At rest only the current node's pulse changes the picture, and only when it reaches another
+// of its steps: the map asks for a frame then and draws nothing in between. Scrolled out of
+// view, the node asks for none.
+TEST_F(MapRender, AtRestTheMapDrawsOnlyWhenThePulseReachesAnotherStep) {
+  save_.top = 30;
+  MapHost host;
+  host.progress = [this]() -> const SaveRecord& { return save_; };
+  WorldMap map{std::move(host)};
+  map.setView(kView);
+  map.focusLevel(30);
+  gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
+  // The top of the swing: the widest step lasts about half a second, from 0.15 s to 0.64 s. A
+  // redraw the rule allows inside it finds the same picture and draws nothing.
+  ASSERT_TRUE(frame(map, canvas, 0.31));
+  EXPECT_FALSE(frame(map, canvas, 0.31 + 0.067));
+  double now = 10.0;
+  ASSERT_TRUE(frame(map, canvas, now));
+  for (int i = 0; i < 40; ++i) {
+    const std::optional<double> next = map.nextPulseDraw();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_GT(*next, now + 0.066);  // never sooner than the redraw rule
+    EXPECT_LT(*next, now + 0.066 + 0.5);
+    EXPECT_TRUE(frame(map, canvas, *next)) << i;
+    EXPECT_EQ(map.damage().boxes().size(), 1U) << "only the node's box";
+    now = *next;
+  }
+  // 40 draws take far longer than 40 frames of 66 ms: about 8 draws a second.
+  EXPECT_GT(now - 10.0, 40 * 0.1);
+
+  map.wheel(-5000);  // far from level 30: its node is out of view
+  EXPECT_TRUE(frame(map, canvas, now + 0.01));
+  EXPECT_EQ(map.nextPulseDraw(), std::nullopt);
+  EXPECT_FALSE(frame(map, canvas, now + 0.5));  // the pulse goes on unseen: nothing to draw
 }
 
 // A tap on a locked node shakes it for 0.3 s: the map draws every frame meanwhile, only that

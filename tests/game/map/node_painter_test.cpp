@@ -43,21 +43,40 @@ TEST(NodePainter, StateSizeAndColoursFollowTheTopAndTheTenthLevels) {
   }
 }
 
-// The current node is drawn at one of 17 sizes a quarter pixel apart: never more than an
-// eighth of a pixel from the true pulse, at the widest and narrowest exactly.
-TEST(NodePainter, ThePulseInStepsStaysWithinAnEighthOfAPixel) {
+// The current node is drawn at one of 7 sizes two thirds of a pixel apart: never more than a
+// third of a pixel from the true pulse, at the widest and narrowest exactly.
+TEST(NodePainter, ThePulseInStepsStaysWithinAThirdOfAPixel) {
   constexpr double pi = std::numbers::pi;
   for (double t = -3; t < 3; t += 0.0137) {
     const PulseStep step = pulseStep(t);
-    ASSERT_GE(step.index, -8) << t;
-    ASSERT_LE(step.index, 8) << t;
-    EXPECT_NEAR(nodeRadius(1, 1, step.t), 30 + step.index / 4.0, 1e-9) << t;
-    EXPECT_LE(std::abs(nodeRadius(1, 1, step.t) - nodeRadius(1, 1, t)), 0.125 + 1e-9) << t;
+    ASSERT_GE(step.index, -3) << t;
+    ASSERT_LE(step.index, 3) << t;
+    EXPECT_NEAR(nodeRadius(1, 1, step.t), 30 + step.index * 2 / 3.0, 1e-9) << t;
+    EXPECT_LE(std::abs(nodeRadius(1, 1, step.t) - nodeRadius(1, 1, t)), 1 / 3.0 + 1e-9) << t;
   }
-  EXPECT_EQ(pulseStep(pi / 8).index, 8);
-  EXPECT_EQ(pulseStep(3 * pi / 8).index, -8);
+  EXPECT_EQ(pulseStep(pi / 8).index, 3);
+  EXPECT_EQ(pulseStep(3 * pi / 8).index, -3);
   EXPECT_EQ(pulseStep(0).index, 0);
   EXPECT_EQ(pulseStep(std::numeric_limits<double>::infinity()).index, 0);  // a broken clock
+}
+
+// Between one step and the next the pulse's pictures stay the same: nothing before the time
+// nextPulseStep gives shows another step, and the step at that time is another one.
+TEST(NodePainter, TheNextStepComesNeitherEarlyNorLate) {
+  for (double t = -2; t < 2; t += 0.0093) {
+    const int index = pulseStep(t).index;
+    const double next = nextPulseStep(t);
+    ASSERT_GT(next, t) << t;
+    EXPECT_LT(next - t, 0.5) << t;  // the widest step, at the top of the swing, lasts 493 ms
+    EXPECT_NE(pulseStep(next).index, index) << t;
+    for (double u = t; u < next - 2e-4; u += 5e-4)
+      ASSERT_EQ(pulseStep(u).index, index) << t << " then " << u;
+  }
+  // Late clock times keep their precision.
+  const double late = 86400.0 * 40 + 0.3;
+  EXPECT_NE(pulseStep(nextPulseStep(late)).index, pulseStep(late).index);
+  const double broken = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_TRUE(std::isnan(nextPulseStep(broken)));
 }
 
 TEST(NodePainter, NumbersFrom100OnAreSmaller) {

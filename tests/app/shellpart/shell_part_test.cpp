@@ -25,10 +25,10 @@ TEST(ShellPart, AnIdleMapDrawsOnlyForTheNodesPulse) {
   const int before = game.framesRun();
   game.advance(3000);
   const int frames = game.framesRun() - before;
-  // The current node pulses, and the map redraws it once more than 66 ms have passed: about
-  // 15 frames a second, not one every 16 ms.
-  EXPECT_GE(frames, 3 * 12);
-  EXPECT_LE(frames, 3 * 16);
+  // The current node pulses, and the map redraws it when it reaches another of its sizes, no
+  // sooner than 66 ms after the last: about 8 frames a second, not one every 16 ms.
+  EXPECT_GE(frames, 3 * 6);
+  EXPECT_LE(frames, 3 * 9);
   EXPECT_EQ(game.boot().state().mode, Mode::map);
 }
 
@@ -58,7 +58,7 @@ TEST(ShellPart, AClickOnPlayLevelAndPlayStartsTheLevel) {
 
 // Every press on the board starts a drag on the hidden map as well. Its release must end that
 // drag, or the map, shown again after the level, redraws on every frame (about 60 a second)
-// instead of for its node's pulse (about 15).
+// instead of for its node's pulse (about 8).
 TEST(ShellPart, BackOnTheMapAfterALevelItDrawsOnlyForTheNodesPulse) {
   MemoryStore store;
   HeadlessGame game(testing::quiet(store));
@@ -77,8 +77,8 @@ TEST(ShellPart, BackOnTheMapAfterALevelItDrawsOnlyForTheNodesPulse) {
   const int before = game.framesRun();
   game.advance(10'000);
   const int frames = game.framesRun() - before;
-  EXPECT_GE(frames, 10 * 12);
-  EXPECT_LE(frames, 10 * 16);
+  EXPECT_GE(frames, 10 * 6);
+  EXPECT_LE(frames, 10 * 9);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct MapHost {
 };
 
 inline constexpr double kNodeShakeSeconds = 0.3;  // a locked node's shake, as a tube's
-inline constexpr double kPulseSlack = 0.001;       // s: a pulse frame comes this much late
+inline constexpr double kPulseSlack = 0.001;      // s: a pulse frame comes this much late
 
 // How far a shaken node stands from its place `t` seconds into its shake: a quick wobble of
 // 5 px that dies away.

@@ -48,6 +48,9 @@ void MapScroll::wheel(double deltaY, int top) {
 void MapScroll::advance(double dt, int top) {
   offset_ += velocity_ * dt;
   velocity_ *= std::pow(kFlingDecay, dt);
+  // Slower than a pixel a second the fling has stopped: what is left of it would move the map
+  // by a third of a pixel at most, over many seconds, each step a new picture of the whole map.
+  if (std::abs(velocity_) <= kStillVelocity) velocity_ = 0;
   setOffset(offset_, top);
 }
 

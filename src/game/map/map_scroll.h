@@ -56,7 +56,8 @@ class MapScroll {
   // A wheel turn of `deltaY` pixels; positive (towards the player) moves towards level 1.
   void wheel(double deltaY, int top);
 
-  // Moves by the fling over `dt` seconds, which decays to 4 % per second; clamps.
+  // Moves by the fling over `dt` seconds, which decays to 4 % per second and stops once it is
+  // no faster than a pixel a second; clamps.
   void advance(double dt, int top);
 
   // The step to draw with when a frame at `now` must redraw: while the map flings, is being

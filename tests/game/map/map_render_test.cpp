@@ -275,6 +275,34 @@ TEST_F(MapRender, AtRestTheMapDrawsOnlyWhenThePulseReachesAnotherStep) {
   EXPECT_FALSE(frame(map, canvas, now + 0.5));  // the pulse goes on unseen: nothing to draw
 }
 
+// A fling ends: once it is slower than a pixel a second it has stopped, and the map at rest
+// repaints only its node's pulse rather than the whole window for a drift nobody can see.
+TEST_F(MapRender, AFlingThatHasSlowedToAStandstillStops) {
+  save_.top = 200;
+  MapHost host;
+  host.progress = [this]() -> const SaveRecord& { return save_; };
+  WorldMap map{std::move(host)};
+  map.setView(kView);
+  map.focusLevel(100);
+  gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
+  double now = 10.0;
+  ASSERT_TRUE(frame(map, canvas, now));
+  map.pointerDown(500, 300, now);
+  map.pointerUp(500, 380, now + 0.1);  // +320 px/s
+  while (map.moving(now))
+    frame(map, canvas, now += 0.016);
+  EXPECT_EQ(map.scroll().velocity(), 0);
+  const double rested = map.offset();
+  int whole = 0;
+  for (int i = 0; i < 50; ++i) {
+    const double next = map.nextPulseDraw().value_or(now + 0.1);
+    if (frame(map, canvas, next) && map.damage().whole()) ++whole;
+    now = next;
+  }
+  EXPECT_EQ(whole, 0);
+  EXPECT_EQ(map.offset(), rested);
+}
+
 // A tap on a locked node shakes it for 0.3 s: the map draws every frame meanwhile, only that
 // node moves, and it comes back to its place.
 TEST_F(MapRender, ALockedNodeShakesWhenTapped) {

@@ -111,12 +111,16 @@ double nextPulseStep(double t) {
 }
 
 gfx::Rect nodeReach(int n, int top, double x, double y) {
-  const double most =
-      (nodeState(n, top) == NodeState::current ? kCurrentRadius + kPulse : kNodeRadius) *
-      (isTenth(n) ? kTenthScale : 1);
+  const NodeState state = nodeState(n, top);
+  const double most = (state == NodeState::current ? kCurrentRadius + kPulse : kNodeRadius) *
+                      (isTenth(n) ? kTenthScale : 1);
   constexpr double kMargin = 3;
   const double above = most + kRingWidth + kMargin;
-  const double below = most + std::max(kShadowDrop, kStarBelow + kStarOuter + kStarEdge) + kMargin;
+  // Only a finished level has stars under it.
+  const double drop = state == NodeState::finished
+                          ? std::max(kShadowDrop, kStarBelow + kStarOuter + kStarEdge)
+                          : kShadowDrop;
+  const double below = most + drop + kMargin;
   return {x - above, y - above, 2 * above, above + below};
 }
 

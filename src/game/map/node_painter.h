@@ -41,7 +41,7 @@ struct PulseStep {
 [[nodiscard]] double nextPulseStep(double t);
 
 // Every pixel level n's node centred at (x, y) may cover at any moment of its pulse: shadow,
-// ring, number and stars, with a margin for smoothed edges.
+// ring, number and (under a finished level) stars, with a margin for smoothed edges.
 [[nodiscard]] gfx::Rect nodeReach(int n, int top, double x, double y);
 
 // The body's vertical gradient, top and bottom colours.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -301,6 +302,36 @@ TEST_F(MapRender, AFlingThatHasSlowedToAStandstillStops) {
   }
   EXPECT_EQ(whole, 0);
   EXPECT_EQ(map.offset(), rested);
+}
+
+// The box a node may cover holds every pixel it paints, at the widest and narrowest of the
+// pulse: a frame that repaints only the current node's box leaves none of it behind.
+TEST_F(MapRender, ANodesReachHoldsAllItPaints) {
+  constexpr double pi = std::numbers::pi;
+  struct Case {
+    int n, top, stars;
+  };
+  const Case cases[] = {
+      {1, 1, 0},    // current
+      {10, 10, 0},  // current, a tenth level: larger
+      {9, 10, 3},   // finished with its stars
+      {20, 30, 3},  // finished tenth
+      {11, 10, 0},  // locked
+  };
+  for (const Case& c : cases) {
+    for (const double t : {pi / 8, 3 * pi / 8}) {
+      gfx::Canvas blank = gfx::Canvas::image(200, 200);
+      gfx::Canvas node = gfx::Canvas::image(200, 200);
+      paintNode(node, *text_, c.n, c.top, c.stars, 100, 100, t);
+      const std::optional<gfx::Rect> painted = differingBox(node, blank);
+      ASSERT_TRUE(painted.has_value()) << c.n;
+      const gfx::Rect reach = nodeReach(c.n, c.top, 100, 100);
+      EXPECT_GE(painted->x, reach.x) << c.n << " at " << t;
+      EXPECT_GE(painted->y, reach.y) << c.n << " at " << t;
+      EXPECT_LE(painted->right(), reach.right()) << c.n << " at " << t;
+      EXPECT_LE(painted->bottom(), reach.bottom()) << c.n << " at " << t;
+    }
+  }
 }
 
 // A tap on a locked node shakes it for 0.3 s: the map draws every frame meanwhile, only that

@@ -16,7 +16,7 @@ HeadlessGame::HeadlessGame(Options options) {
   text_ = gfx::TextEngine::create(assets);
   if (options.updates != nullptr) updates_ = options.updates;
   boot_ = std::make_unique<Boot>(
-      BootEnv{*store_, clock_, assets, *text_, screen_},
+      BootEnv{*store_, clock_, assets, *text_, screen_, nullptr, std::move(options.splashPictures)},
       options.parts ? std::move(*options.parts)
                     : gameParts(ownParts(options.now, std::move(options.updateStatus))));
   boot_->setFullRepaint(options.fullRepaint);

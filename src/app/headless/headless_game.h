@@ -36,7 +36,10 @@ class HeadlessGame {
     KeyValueStore* store = nullptr;    // none: an empty store in memory
     std::optional<BootParts> parts;    // none: the game's own parts (gameParts)
     std::optional<AssetStore> assets;  // none: the program's embedded files
-    bool start = true;                 // boot at once
+    // The splash's pictures, decoded already as a window's program does; none: the game
+    // decodes them from the assets.
+    std::optional<SplashPictures> splashPictures = std::nullopt;
+    bool start = true;  // boot at once
     // The local wall-clock moment at start-up, moving on with virtual time: the day the hub
     // and the game see (season, gift, daily level). None: the system's time. Not used when
     // `parts` is given.

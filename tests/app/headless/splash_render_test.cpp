@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/boot/ports.h"
@@ -299,6 +300,30 @@ TEST(SplashRender, AMissingPictureLeavesItsPartOutAndTheRestCentred) {
     }
     EXPECT_EQ(bottom - top > 40 * 2, c.logo) << c.name << ": the logo's height above it";
   }
+}
+
+// The program hands the game the splash's pictures it decoded for the window's first frame;
+// the game shows those and decodes none of its own.
+TEST(SplashRender, TheGameShowsTheSplashPicturesItIsHanded) {
+  const gfx::Color red = gfx::Color::rgb(230, 20, 20);
+  SplashPictures handed;
+  handed.logo = gfx::pictureFromRows(100, 50, [](int, std::span<std::uint32_t> row) {
+    std::fill(row.begin(), row.end(), 0xffe61414u);
+  });
+  ASSERT_FALSE(handed.logo.empty());
+  HeadlessGame::Options options = splashOnly({1100, 800, 1});
+  options.splashPictures = handed;
+  HeadlessGame game(std::move(options));
+  game.advance(1);
+  gfx::Canvas frame = game.render();
+  // A 100 × 50 logo shown 340 wide, alone in the middle: no line, so no gap below it.
+  EXPECT_EQ(frame.pixelAt(550, 400), red);
+  EXPECT_EQ(frame.pixelAt(550 - 165, 400 - 80), red);
+  EXPECT_EQ(frame.pixelAt(550, 400 + 90), kBackground);
+  const std::vector<Band> bands = inkBands(frame);
+  ASSERT_EQ(bands.size(), 1u) << "the handed logo alone, without the embedded line";
+  EXPECT_EQ(bands.front().right - bands.front().left, 340);
+  EXPECT_EQ(bands.front().bottom - bands.front().top, 170);
 }
 
 TEST(SplashRender, WritesTheFrameAsAPngOfTheRequestedSize) {

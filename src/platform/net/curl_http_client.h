@@ -2,7 +2,9 @@
 // the interface thread hands it requests and takes back completions with `deliver`. TLS is
 // always verified: against the system's authorities, plus one more authority from a file
 // when given (PELLORA_CA_FILE). Redirects are never followed; answers over the size limit are
-// refused; every address passes the connect policy first.
+// refused; every address passes the connect policy first. The network libraries are loaded
+// on the worker thread when the first request comes, not with the program; when they cannot
+// be, every request ends with an error saying so, as when the network is down.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/net/connect_policy.h"
@@ -23,6 +26,18 @@ inline constexpr long kRequestTimeoutMs = 15000;
 inline constexpr std::size_t kMaxAnswerBytes = 1024 * 1024;
 inline constexpr int kKeepAliveWaitMs = 2000;
 
+// The shared libraries the client loads, by the names the build found them under.
+struct NetworkLibraryNames {
+  std::string curl;
+  std::string crypto;  // OpenSSL's libcrypto and libssl: only with an extra authority
+  std::string ssl;
+};
+[[nodiscard]] NetworkLibraryNames configuredNetworkLibraries();
+
+// The start of the error every request ends with when the network libraries cannot be loaded.
+inline constexpr std::string_view kNetworkLibraryMissing =
+    "the network library could not be loaded";
+
 struct CurlClientOptions {
   ConnectPolicy policy;
   std::string caFile;  // one more trusted authority (PEM); empty: the system's only
@@ -32,6 +47,7 @@ struct CurlClientOptions {
   std::string userAgent = "pellora";
   // Called on the worker thread whenever a completion waits for `deliver` (to wake the loop).
   std::function<void()> wake;
+  NetworkLibraryNames libraries = configuredNetworkLibraries();
 };
 
 class CurlHttpClient final : public HttpClient {
@@ -46,7 +62,8 @@ class CurlHttpClient final : public HttpClient {
   std::size_t deliver() override;
   void finishKeepAlive(int limitMs) override;
 
-  // Whether the extra authority file was read (false also when none was given).
+  // Whether the extra authority file was read (false also when none was given). Has the
+  // worker load the libraries and read the file now if no request has, and waits for it.
   [[nodiscard]] bool extraAuthorityLoaded() const;
 
  private:

@@ -1,6 +1,8 @@
 # The name a program asks the dynamic loader for when it loads a library itself: the SONAME
 # written in the library file the build found (libcurl.so -> libcurl.so.4), read with objdump.
 # `library` is an imported target or a file; stops the configuration when no name can be read.
+# Every library named this way is kept (PELLORA_LOADED_LIBRARIES) for the package's dependencies:
+# the package tools see only what the program links.
 function(pellora_shared_library_name library out)
   set(file "")
   if(TARGET ${library})
@@ -31,4 +33,43 @@ function(pellora_shared_library_name library out)
                         "cannot be read")
   endif()
   set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set_property(GLOBAL APPEND PROPERTY PELLORA_LOADED_LIBRARIES "${CMAKE_MATCH_1}=${file}")
+endfunction()
+
+# Sets `out` to the Debian dependencies of the libraries named above: the package that holds
+# each file, with the least version its shlibs entry asks for ("libcurl4 (>= 7.88.1)").
+function(pellora_loaded_library_depends out)
+  get_property(entries GLOBAL PROPERTY PELLORA_LOADED_LIBRARIES)
+  find_program(PELLORA_DPKG_QUERY dpkg-query REQUIRED)
+  set(depends "")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "^([^=]+)=(.*)$" ignored "${entry}")
+    set(soname ${CMAKE_MATCH_1})
+    file(REAL_PATH "${CMAKE_MATCH_2}" file)
+    execute_process(COMMAND ${PELLORA_DPKG_QUERY} -S ${file} OUTPUT_VARIABLE owner
+                    RESULT_VARIABLE failed ERROR_QUIET)
+    if(failed OR NOT owner MATCHES "^([^:, ]+)(:[^:, ]+)?: ")
+      message(FATAL_ERROR "No installed package holds ${file} (${soname}): the package "
+                          "cannot name its dependency")
+    endif()
+    set(package ${CMAKE_MATCH_1}${CMAKE_MATCH_2})
+    set(dependency ${CMAKE_MATCH_1})
+    # libcurl.so.4 is "libcurl 4" in a shlibs file.
+    if(soname MATCHES "^(.+)\\.so\\.([^ ]+)$")
+      set(shlib "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+      execute_process(COMMAND ${PELLORA_DPKG_QUERY} --control-show ${package} shlibs
+                      OUTPUT_VARIABLE shlibs ERROR_QUIET)
+      string(REPLACE "\n" ";" shlibs "${shlibs}")
+      foreach(line IN LISTS shlibs)
+        if(line MATCHES "^${shlib} (.+)$")
+          set(dependency ${CMAKE_MATCH_1})
+          break()
+        endif()
+      endforeach()
+    endif()
+    list(APPEND depends "${dependency}")
+  endforeach()
+  list(REMOVE_DUPLICATES depends)
+  list(JOIN depends ", " text)
+  set(${out} "${text}" PARENT_SCOPE)
 endfunction()

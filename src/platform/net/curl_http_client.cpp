@@ -13,6 +13,11 @@ namespace pellora::net {
 
 namespace {
 
+// How long the worker waits in libcurl between looks at its transfers: while some run (libcurl
+// shortens it for their own timeouts), and while none do.
+constexpr int kBusyWaitMs = 1000;
+constexpr int kIdleWaitMs = 60'000;
+
 // The certificates of a PEM file; empty when it cannot be read or holds none.
 std::vector<X509*> readAuthorities(const CryptoApi& crypto, const std::string& file) {
   std::vector<X509*> out;
@@ -227,7 +232,10 @@ struct CurlHttpClient::Worker {
         std::erase(running, transfer);
         finish(transfer, result);
       }
-      curl->curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      // A new request and a stop wake the wait; with nothing under way it may last long, so
+      // an idle game is not woken every second for nothing.
+      curl->curl_multi_poll(multi, nullptr, 0, running.empty() ? kIdleWaitMs : kBusyWaitMs,
+                            nullptr);
     }
     for (Transfer* transfer : running)
       release(transfer);

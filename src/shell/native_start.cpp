@@ -105,25 +105,26 @@ int runNative() {
     return 0;
   }
 
-  // What the first frame needs is prepared beside the main thread while the services start
-  // and the window system answers: on one thread the window's icon, the splash's pictures and
-  // then their doubles (for windows with more device pixels than logical ones), on another
-  // the fonts, which the first frame does without. The text engine has a font map and
-  // configuration of its own, handed over whole once made.
+  // What the first frame needs is prepared on a second thread while the services start and
+  // the window system answers: the window's icon, the splash's pictures, their doubles (for
+  // windows with more device pixels than logical ones), and then the fonts, which the first
+  // frame does without. The text engine has a font map and configuration of its own, handed
+  // over whole once made.
   const AssetStore assets = embeddedAssets();
   std::promise<std::optional<IconImage>> iconMade;
-  std::promise<SplashPictures> picturesMade;
+  std::promise<SplashPictures> picturesMade, doublesMade;
   std::future<std::optional<IconImage>> icon = iconMade.get_future();
   std::future<SplashPictures> splashPictures = picturesMade.get_future();
-  std::future<SplashPictures> splashDoubles = std::async(
-      std::launch::async,
-      [&assets, iconMade = std::move(iconMade), picturesMade = std::move(picturesMade)]() mutable {
-        iconMade.set_value(programIcon(assets));
-        picturesMade.set_value(loadSplashPictures(assets, SplashSizes::Natural));
-        return loadSplashPictures(assets, SplashSizes::Doubles);
-      });
+  std::future<SplashPictures> splashDoubles = doublesMade.get_future();
   std::future<std::unique_ptr<gfx::TextEngine>> fonts =
-      std::async(std::launch::async, [&assets] { return gfx::TextEngine::create(assets); });
+      std::async(std::launch::async,
+                 [&assets, iconMade = std::move(iconMade), picturesMade = std::move(picturesMade),
+                  doublesMade = std::move(doublesMade)]() mutable {
+                   iconMade.set_value(programIcon(assets));
+                   picturesMade.set_value(loadSplashPictures(assets, SplashSizes::Natural));
+                   doublesMade.set_value(loadSplashPictures(assets, SplashSizes::Doubles));
+                   return gfx::TextEngine::create(assets);
+                 });
 
   // The shell's services: the update service, then the address opener.
   ServiceRegistry services;

@@ -106,25 +106,23 @@ int runNative() {
   }
 
   // What the first frame needs is prepared on a second thread while the services start and
-  // the window system answers: the window's icon, the splash's pictures, their doubles (for
-  // windows with more device pixels than logical ones), and then the fonts, which the first
-  // frame does without. The text engine has a font map and configuration of its own, handed
-  // over whole once made.
+  // the window system answers: the splash's pictures, their doubles (for windows with more
+  // device pixels than logical ones), and the window's icon, which is set once the first
+  // frame is up. The fonts come after that frame, on a thread of their own: the first frame
+  // does without them, and preparing them sooner would only take the processor from the
+  // window system while it opens the window. The text engine has a font map and
+  // configuration of its own, handed over whole once made.
   const AssetStore assets = embeddedAssets();
-  std::promise<std::optional<IconImage>> iconMade;
   std::promise<SplashPictures> picturesMade, doublesMade;
-  std::future<std::optional<IconImage>> icon = iconMade.get_future();
   std::future<SplashPictures> splashPictures = picturesMade.get_future();
   std::future<SplashPictures> splashDoubles = doublesMade.get_future();
-  std::future<std::unique_ptr<gfx::TextEngine>> fonts =
-      std::async(std::launch::async,
-                 [&assets, iconMade = std::move(iconMade), picturesMade = std::move(picturesMade),
-                  doublesMade = std::move(doublesMade)]() mutable {
-                   iconMade.set_value(programIcon(assets));
-                   picturesMade.set_value(loadSplashPictures(assets, SplashSizes::Natural));
-                   doublesMade.set_value(loadSplashPictures(assets, SplashSizes::Doubles));
-                   return gfx::TextEngine::create(assets);
-                 });
+  std::future<std::optional<IconImage>> icon =
+      std::async(std::launch::async, [&assets, picturesMade = std::move(picturesMade),
+                                      doublesMade = std::move(doublesMade)]() mutable {
+        picturesMade.set_value(loadSplashPictures(assets, SplashSizes::Natural));
+        doublesMade.set_value(loadSplashPictures(assets, SplashSizes::Doubles));
+        return programIcon(assets);
+      });
 
   // The shell's services: the update service, then the address opener.
   ServiceRegistry services;
@@ -133,9 +131,7 @@ int runNative() {
   const AppContext context = makeAppContext();
   services.initAll(context);
 
-  WindowSpec wanted = windowSpec(context);
-  if (std::optional<IconImage> made = icon.get()) wanted.icon = std::move(*made);
-  SdlWindow::Opened opened = SdlWindow::open(wanted);
+  SdlWindow::Opened opened = SdlWindow::open(windowSpec(context));
   if (!opened.window) {
     std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kFatalPrefix.size()), kFatalPrefix.data(),
                  opened.error.c_str());
@@ -154,8 +150,10 @@ int runNative() {
   }
   // Measuring start-up: leave at once, without the clean-up of a normal exit.
   if (settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME")) std::_Exit(0);
+  std::future<std::unique_ptr<gfx::TextEngine>> fonts =
+      std::async(std::launch::async, [&assets] { return gfx::TextEngine::create(assets); });
   if (!sharper) addDoubles(splash, splashDoubles.get());  // for a window moved to a finer screen
-  const std::unique_ptr<gfx::TextEngine> text = fonts.get();
+  if (const std::optional<IconImage> made = icon.get()) window.setIcon(*made);
 
   // The network client: only the web service's and the maker's site's HTTPS origins, and
   // PELLORA_CA_FILE as one more trusted authority (a local service's own).
@@ -176,6 +174,7 @@ int runNative() {
   parts.clipboard = [](std::string_view text) { return writeClipboard(text); };
   parts.addresses = {context.serviceOrigin, context.siteOrigin, context.shareAddress};
   parts.online = std::move(online);
+  const std::unique_ptr<gfx::TextEngine> text = fonts.get();
   Boot boot({*store, clock, assets, *text, viewport, &network, splash},
             gameParts(std::move(parts)));
   const int status =

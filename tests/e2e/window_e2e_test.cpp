@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "x_session.h"
 
@@ -115,8 +116,10 @@ TEST_F(WindowE2E, OpensCentredShowingTheSplashOnThePageColourAndClosesWithStatus
   EXPECT_EQ(at.height, 800);
   EXPECT_EQ(at.x, (kScreenWidth - 1100) / 2);
   EXPECT_EQ(at.y, (kScreenHeight - 800) / 2);
-  const auto icon = iconSize(screen.x(), *window);
-  ASSERT_TRUE(icon) << "the window carries the program's icon";
+  // The icon comes with the first frame, so that the window opens without waiting for it.
+  std::optional<std::pair<long, long>> icon;
+  ASSERT_TRUE(waitFor([&] { return (icon = iconSize(screen.x(), *window)).has_value(); }, 30s))
+      << "the window carries the program's icon";
   EXPECT_EQ(icon->first, 64);
 
   // The window shows the page colour from the start; the first frame brings the splash.

@@ -28,7 +28,7 @@ struct WindowSpec {
   int minWidth = 0, minHeight = 0;  // kept by the window itself, also on resize
   std::uint32_t background = 0;     // 0xRRGGBB, shown before the first frame
   bool resizable = true;
-  IconImage icon;  // set before the window shows; empty: none
+  IconImage icon;  // set before the window shows; empty: none (setIcon can set it later)
   // Device pixels per logical pixel where the window system does not scale by itself; 0:
   // the desktop's (see platform/display/desktop_scale.h).
   double scale = 0;

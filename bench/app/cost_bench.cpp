@@ -58,8 +58,24 @@ std::map<std::string, std::string> programEnvironment(const e2e::VirtualDisplay&
   return env;
 }
 
-// User plus system CPU seconds of a process so far.
+// CPU seconds of a process so far: the sum of its threads' time on a processor in
+// nanoseconds (/proc/PID/task/*/schedstat), where the kernel keeps it; otherwise user plus
+// system time in clock ticks, 10 ms apiece, too coarse for the map at rest. A thread that ends
+// between two readings takes its nanoseconds with it: the programs measured keep theirs.
 double cpuSeconds(pid_t pid) {
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  long long nanoseconds = 0;
+  bool any = false;
+  for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    long long onCpu = 0;
+    if (schedstat >> onCpu) {
+      nanoseconds += onCpu;
+      any = true;
+    }
+  }
+  if (any) return static_cast<double>(nanoseconds) / 1e9;
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   const std::string text((std::istreambuf_iterator<char>(stat)), {});
   if (text.empty()) return 0;

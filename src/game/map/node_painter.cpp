@@ -66,6 +66,17 @@ void star(gfx::Canvas& canvas, double cx, double cy, bool gold) {
   canvas.stroke(gold ? kGoldEdge : kDarkEdge, lineOf(kStarEdge));
 }
 
+// Every pixel a node of radius r centred at (x, y) covers: shadow, body, ring and number, and
+// under a finished level its stars, with a margin for smoothed edges and for its picture
+// being placed on whole device pixels.
+gfx::Rect reachOfRadius(NodeState state, double r, double x, double y) {
+  constexpr double kMargin = 3;
+  const double drop = state == NodeState::finished
+                          ? std::max(kShadowDrop, kStarBelow + kStarOuter + kStarEdge)
+                          : kShadowDrop;
+  return {x - r - kMargin, y - r - kMargin, 2 * (r + kMargin), 2 * (r + kMargin) + drop};
+}
+
 }  // namespace
 
 NodeState nodeState(int n, int top) {
@@ -111,17 +122,14 @@ double nextPulseStep(double t) {
 }
 
 gfx::Rect nodeReach(int n, int top, double x, double y) {
-  const NodeState state = nodeState(n, top);
-  const double most = (state == NodeState::current ? kCurrentRadius + kPulse : kNodeRadius) *
-                      (isTenth(n) ? kTenthScale : 1);
-  constexpr double kMargin = 3;
-  const double above = most + kRingWidth + kMargin;
-  // Only a finished level has stars under it.
-  const double drop = state == NodeState::finished
-                          ? std::max(kShadowDrop, kStarBelow + kStarOuter + kStarEdge)
-                          : kShadowDrop;
-  const double below = most + drop + kMargin;
-  return {x - above, y - above, 2 * above, above + below};
+  const double most =
+      (nodeState(n, top) == NodeState::current ? kCurrentRadius + kPulse : kNodeRadius) *
+      (isTenth(n) ? kTenthScale : 1);
+  return reachOfRadius(nodeState(n, top), most, x, y);
+}
+
+gfx::Rect nodeReachAt(int n, int top, double x, double y, double t) {
+  return reachOfRadius(nodeState(n, top), nodeRadius(n, top, t), x, y);
 }
 
 std::array<Color, 2> nodeColors(int n, int top) {

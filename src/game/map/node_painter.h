@@ -43,6 +43,8 @@ struct PulseStep {
 // Every pixel level n's node centred at (x, y) may cover at any moment of its pulse: shadow,
 // ring, number and (under a finished level) stars, with a margin for smoothed edges.
 [[nodiscard]] gfx::Rect nodeReach(int n, int top, double x, double y);
+// The same at clock time t only: the current node's box at that moment of its pulse.
+[[nodiscard]] gfx::Rect nodeReachAt(int n, int top, double x, double y, double t);
 
 // The body's vertical gradient, top and bottom colours.
 [[nodiscard]] std::array<gfx::Color, 2> nodeColors(int n, int top);

@@ -71,12 +71,19 @@ bool WorldMap::advance(double now) {
   if (!step) return false;
   advanceBy(*step, now);
   scroll_.markDrawn(now);
-  const Shown shown{view_, scroll_.offset(), top(), shownShake_.has_value(), shownPulse()};
+  const PulseStep pulse = shownPulse();
+  const Shown shown{view_, scroll_.offset(), top(), shownShake_.has_value(), pulse.index, pulse.t};
   const bool still = shown_ && shown_->samePlace(shown);
   if (still && shown_->pulse == shown.pulse) {
     return false;  // the pulse stands at the same step: the picture is the one on screen
   }
-  damage_ = still ? gfx::Damage::of(currentReach()) : gfx::Damage::everything();
+  if (still) {
+    // Only the node changed: the box of its old size and that of its new one.
+    damage_ = gfx::Damage::of(currentReach(shown_->pulseAt));
+    damage_.add(currentReach(shown.pulseAt));
+  } else {
+    damage_ = gfx::Damage::everything();
+  }
   shown_ = shown;
   return true;
 }
@@ -87,19 +94,25 @@ gfx::Rect WorldMap::currentReach() const {
                    nodeY(level, view_.height, scroll_.offset()));
 }
 
+gfx::Rect WorldMap::currentReach(double t) const {
+  const int level = top();
+  return nodeReachAt(level, level, nodeX(level, view_.width),
+                     nodeY(level, view_.height, scroll_.offset()), t);
+}
+
 bool WorldMap::pulseInView() const {
   return currentReach().intersects({0, 0, view_.width, view_.height});
 }
 
-int WorldMap::shownPulse() const {
-  return pulseInView() ? pulseStep(shownAt_).index : 0;
+PulseStep WorldMap::shownPulse() const {
+  return pulseInView() ? pulseStep(shownAt_) : PulseStep{};
 }
 
 std::optional<double> WorldMap::nextPulseDraw() const {
   if (!pulseInView()) return std::nullopt;
   // The redraw rule draws again only after 66 ms; the picture changes only with the step.
   const double earliest = scroll_.drawnAt() + kIdleRedraw + kPulseSlack;
-  return pulseStep(earliest).index != shownPulse() ? earliest : nextPulseStep(earliest);
+  return pulseStep(earliest).index != shownPulse().index ? earliest : nextPulseStep(earliest);
 }
 
 void WorldMap::advanceBy(double dt, double now) {

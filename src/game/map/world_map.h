@@ -16,6 +16,7 @@
 #include "game/map/map_geometry.h"
 #include "game/map/map_scroll.h"
 #include "game/map/map_sprites.h"
+#include "game/map/node_painter.h"
 #include "game/progress/save_record.h"
 #include "gfx/canvas.h"
 #include "gfx/damage.h"
@@ -108,9 +109,12 @@ class WorldMap {
   [[nodiscard]] bool onMap() const { return !host_.onMap || host_.onMap(); }
   // Every pixel the current node may cover at the present offset, and whether any is in view.
   [[nodiscard]] gfx::Rect currentReach() const;
+  // Every pixel it covers at the pulse's clock time t.
+  [[nodiscard]] gfx::Rect currentReach(double t) const;
   [[nodiscard]] bool pulseInView() const;
-  // The pulse step the last advance left for painting; 0 while the node is out of view.
-  [[nodiscard]] int shownPulse() const;
+  // The pulse step the last advance left for painting; the middle one while the node is out
+  // of view.
+  [[nodiscard]] PulseStep shownPulse() const;
 
   MapHost host_;
   MapView view_;
@@ -129,7 +133,8 @@ class WorldMap {
     double offset = 0;
     int top = 0;
     bool shaken = false;
-    int pulse = 0;  // the current node's pulse step
+    int pulse = 0;       // the current node's pulse step
+    double pulseAt = 0;  // and the clock time it stands for
     // Both at rest in the same place: only the pulse can tell them apart.
     [[nodiscard]] bool samePlace(const Shown& o) const {
       return view == o.view && offset == o.offset && top == o.top && !shaken && !o.shaken;

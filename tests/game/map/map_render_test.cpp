@@ -304,8 +304,9 @@ TEST_F(MapRender, AFlingThatHasSlowedToAStandstillStops) {
   EXPECT_EQ(map.offset(), rested);
 }
 
-// The box a node may cover holds every pixel it paints, at the widest and narrowest of the
-// pulse: a frame that repaints only the current node's box leaves none of it behind.
+// The box a node may cover, and its box at one moment of the pulse, hold every pixel it
+// paints, at the widest and narrowest of the pulse: a frame that repaints only the current
+// node's boxes leaves none of it behind.
 TEST_F(MapRender, ANodesReachHoldsAllItPaints) {
   constexpr double pi = std::numbers::pi;
   struct Case {
@@ -325,11 +326,13 @@ TEST_F(MapRender, ANodesReachHoldsAllItPaints) {
       paintNode(node, *text_, c.n, c.top, c.stars, 100, 100, t);
       const std::optional<gfx::Rect> painted = differingBox(node, blank);
       ASSERT_TRUE(painted.has_value()) << c.n;
-      const gfx::Rect reach = nodeReach(c.n, c.top, 100, 100);
-      EXPECT_GE(painted->x, reach.x) << c.n << " at " << t;
-      EXPECT_GE(painted->y, reach.y) << c.n << " at " << t;
-      EXPECT_LE(painted->right(), reach.right()) << c.n << " at " << t;
-      EXPECT_LE(painted->bottom(), reach.bottom()) << c.n << " at " << t;
+      for (const gfx::Rect& reach :
+           {nodeReach(c.n, c.top, 100, 100), nodeReachAt(c.n, c.top, 100, 100, t)}) {
+        EXPECT_GE(painted->x, reach.x) << c.n << " at " << t;
+        EXPECT_GE(painted->y, reach.y) << c.n << " at " << t;
+        EXPECT_LE(painted->right(), reach.right()) << c.n << " at " << t;
+        EXPECT_LE(painted->bottom(), reach.bottom()) << c.n << " at " << t;
+      }
     }
   }
 }

@@ -71,16 +71,15 @@ bool WorldMap::advance(double now) {
   if (!step) return false;
   advanceBy(*step, now);
   scroll_.markDrawn(now);
-  const PulseStep pulse = shownPulse();
-  const Shown shown{view_, scroll_.offset(), top(), shownShake_.has_value(), pulse.index, pulse.t};
+  const Shown shown{view_, scroll_.offset(), top(), shownShake_.has_value(), shownPulse()};
   const bool still = shown_ && shown_->samePlace(shown);
-  if (still && shown_->pulse == shown.pulse) {
+  if (still && shown_->pulse.index == shown.pulse.index) {
     return false;  // the pulse stands at the same step: the picture is the one on screen
   }
   if (still) {
     // Only the node changed: the box of its old size and that of its new one.
-    damage_ = gfx::Damage::of(currentReach(shown_->pulseAt));
-    damage_.add(currentReach(shown.pulseAt));
+    damage_ = gfx::Damage::of(currentReach(shown_->pulse.t));
+    damage_.add(currentReach(shown.pulse.t));
   } else {
     damage_ = gfx::Damage::everything();
   }
@@ -88,16 +87,21 @@ bool WorldMap::advance(double now) {
   return true;
 }
 
+gfx::Point WorldMap::currentCentre() const {
+  const int level = top();
+  return {nodeX(level, view_.width), nodeY(level, view_.height, scroll_.offset())};
+}
+
 gfx::Rect WorldMap::currentReach() const {
   const int level = top();
-  return nodeReach(level, level, nodeX(level, view_.width),
-                   nodeY(level, view_.height, scroll_.offset()));
+  const gfx::Point at = currentCentre();
+  return nodeReach(level, level, at.x, at.y);
 }
 
 gfx::Rect WorldMap::currentReach(double t) const {
   const int level = top();
-  return nodeReachAt(level, level, nodeX(level, view_.width),
-                     nodeY(level, view_.height, scroll_.offset()), t);
+  const gfx::Point at = currentCentre();
+  return nodeReachAt(level, level, at.x, at.y, t);
 }
 
 bool WorldMap::pulseInView() const {
@@ -112,7 +116,8 @@ std::optional<double> WorldMap::nextPulseDraw() const {
   if (!pulseInView()) return std::nullopt;
   // The redraw rule draws again only after 66 ms; the picture changes only with the step.
   const double earliest = scroll_.drawnAt() + kIdleRedraw + kPulseSlack;
-  return pulseStep(earliest).index != shownPulse().index ? earliest : nextPulseStep(earliest);
+  return pulseStep(earliest).index != pulseStep(shownAt_).index ? earliest
+                                                                : nextPulseStep(earliest);
 }
 
 void WorldMap::advanceBy(double dt, double now) {

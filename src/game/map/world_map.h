@@ -107,7 +107,9 @@ class WorldMap {
  private:
   [[nodiscard]] int top() const;
   [[nodiscard]] bool onMap() const { return !host_.onMap || host_.onMap(); }
-  // Every pixel the current node may cover at the present offset, and whether any is in view.
+  // Where the current node stands at the present offset; every pixel it may cover there, and
+  // whether any is in view.
+  [[nodiscard]] gfx::Point currentCentre() const;
   [[nodiscard]] gfx::Rect currentReach() const;
   // Every pixel it covers at the pulse's clock time t.
   [[nodiscard]] gfx::Rect currentReach(double t) const;
@@ -133,8 +135,7 @@ class WorldMap {
     double offset = 0;
     int top = 0;
     bool shaken = false;
-    int pulse = 0;       // the current node's pulse step
-    double pulseAt = 0;  // and the clock time it stands for
+    PulseStep pulse;  // the current node's pulse step
     // Both at rest in the same place: only the pulse can tell them apart.
     [[nodiscard]] bool samePlace(const Shown& o) const {
       return view == o.view && offset == o.offset && top == o.top && !shaken && !o.shaken;

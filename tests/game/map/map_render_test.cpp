@@ -104,6 +104,17 @@ class MapRender : public ::testing::Test {
     return canvas;
   }
 
+  // A map without props at `top`, focused on level `focus`.
+  std::unique_ptr<WorldMap> plainMap(int top, int focus) {
+    save_.top = top;
+    MapHost host;
+    host.progress = [this]() -> const SaveRecord& { return save_; };
+    auto map = std::make_unique<WorldMap>(std::move(host));
+    map->setView(kView);
+    map->focusLevel(focus);
+    return map;
+  }
+
   std::unique_ptr<gfx::TextEngine> text_ = gfx::TextEngine::create(embeddedAssets());
   gfx::PictureCache pictures_{embeddedAssets()};
   std::function<gfx::Picture(std::string_view)> prop_ = [this](std::string_view name) {
@@ -218,12 +229,8 @@ TEST_F(MapRender, TheWorldsNameStandsUnderTheFirstLevelOfEveryBlock) {
 }
 
 TEST_F(MapRender, FramesDrawOnlyByTheRedrawRuleAndCarryTheFling) {
-  save_.top = 30;
-  MapHost host;
-  host.progress = [this]() -> const SaveRecord& { return save_; };
-  WorldMap map{std::move(host)};
-  map.setView(kView);
-  map.focusLevel(30);
+  const std::unique_ptr<WorldMap> made = plainMap(30, 30);
+  WorldMap& map = *made;
   gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
   EXPECT_TRUE(frame(map, canvas, 10.01));   // the first frame always draws
   EXPECT_FALSE(frame(map, canvas, 10.04));  // nothing moved
@@ -245,12 +252,8 @@ TEST_F(MapRender, FramesDrawOnlyByTheRedrawRuleAndCarryTheFling) {
 // of its steps: the map asks for a frame then and draws nothing in between. Scrolled out of
 // view, the node asks for none.
 TEST_F(MapRender, AtRestTheMapDrawsOnlyWhenThePulseReachesAnotherStep) {
-  save_.top = 30;
-  MapHost host;
-  host.progress = [this]() -> const SaveRecord& { return save_; };
-  WorldMap map{std::move(host)};
-  map.setView(kView);
-  map.focusLevel(30);
+  const std::unique_ptr<WorldMap> made = plainMap(30, 30);
+  WorldMap& map = *made;
   gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
   // The top of the swing: the widest step lasts about half a second, from 0.15 s to 0.64 s. A
   // redraw the rule allows inside it finds the same picture and draws nothing.
@@ -279,12 +282,8 @@ TEST_F(MapRender, AtRestTheMapDrawsOnlyWhenThePulseReachesAnotherStep) {
 // A fling ends: once it is slower than a pixel a second it has stopped, and the map at rest
 // repaints only its node's pulse rather than the whole window for a drift nobody can see.
 TEST_F(MapRender, AFlingThatHasSlowedToAStandstillStops) {
-  save_.top = 200;
-  MapHost host;
-  host.progress = [this]() -> const SaveRecord& { return save_; };
-  WorldMap map{std::move(host)};
-  map.setView(kView);
-  map.focusLevel(100);
+  const std::unique_ptr<WorldMap> made = plainMap(200, 100);
+  WorldMap& map = *made;
   gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
   double now = 10.0;
   ASSERT_TRUE(frame(map, canvas, now));

@@ -59,8 +59,8 @@ class ShadowCache {
   const Mask& inset(Size box, CornerRadii radii, double dx, double dy, double spread, double blur,
                     double scale, Point phase = {}, CacheOwner owner = 0);
 
-  // Drops the masks only `owner` used.
-  void release(CacheOwner owner) { masks_.release(owner); }
+  // Drops the masks `owner` has not used since `mark` (taken with now()) and nobody else
+  // used: Toolkit::releaseUnused.
   [[nodiscard]] std::uint64_t now() const { return masks_.now(); }
   void releaseUnusedSince(CacheOwner owner, std::uint64_t mark) {
     masks_.releaseUnusedSince(owner, mark);

@@ -36,8 +36,8 @@ class RasterCache {
     return rasters_.find(key, owner);
   }
   const Raster& keep(const std::string& key, Raster raster, CacheOwner owner = 0);
-  // Drops the rasters only `owner` used.
-  void release(CacheOwner owner) { rasters_.release(owner); }
+  // Drops the rasters `owner` has not used since `mark` (taken with now()) and nobody else
+  // used: Toolkit::releaseUnused.
   [[nodiscard]] std::uint64_t now() const { return rasters_.now(); }
   void releaseUnusedSince(CacheOwner owner, std::uint64_t mark) {
     rasters_.releaseUnusedSince(owner, mark);

@@ -37,8 +37,8 @@ class BackdropCache {
   // Keeps `surface` for the element.
   void keep(std::uint64_t id, Rect device, double sigma, std::optional<Color> tint,
             gfx::SurfaceHandle surface, CacheOwner owner = 0);
-  // Drops the copies only `owner` used.
-  void release(CacheOwner owner) { kept_.release(owner); }
+  // Drops the copies `owner` has not used since `mark` (taken with now()) and nobody else
+  // used: Toolkit::releaseUnused.
   [[nodiscard]] std::uint64_t now() const { return kept_.now(); }
   void releaseUnusedSince(CacheOwner owner, std::uint64_t mark) {
     kept_.releaseUnusedSince(owner, mark);

@@ -4,8 +4,7 @@ namespace pellora::online {
 
 namespace {
 
-// Binds the member `function` of `table` to the library's function of the same name.
-#define PELLORA_BIND(function) library.bind(#function, table.function)
+#define PELLORA_BIND(function) PELLORA_BIND_FUNCTION(library, table, function)
 
 std::string fillZip(dynlib::SharedLibrary& library, ZipApi& table) {
   const bool whole = PELLORA_BIND(zip_discard) && PELLORA_BIND(zip_fclose) &&

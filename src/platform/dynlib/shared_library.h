@@ -45,3 +45,7 @@ class SharedLibrary {
 };
 
 }  // namespace pellora::dynlib
+
+// Binds the member `function` of a function table to `library`'s function of the same name,
+// so the two names cannot differ; false when the library has none.
+#define PELLORA_BIND_FUNCTION(library, table, function) (library).bind(#function, (table).function)

@@ -308,10 +308,9 @@ struct CurlHttpClient::Worker {
   static CURLcode addAuthorities(CURL*, void* sslContext, void* self) {
     auto* worker = static_cast<Worker*>(self);
     X509_STORE* store = worker->ssl->SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    for (X509* cert : worker->authorities) {
-      worker->crypto->X509_STORE_add_cert(store,
-                                          cert);  // a certificate already present is no failure
-    }
+    // A certificate already present is no failure.
+    for (X509* cert : worker->authorities)
+      worker->crypto->X509_STORE_add_cert(store, cert);
     return CURLE_OK;
   }
 

@@ -4,8 +4,7 @@ namespace pellora::net {
 
 namespace {
 
-// Binds the member `function` of `table` to the library's function of the same name.
-#define PELLORA_BIND(function) library.bind(#function, table.function)
+#define PELLORA_BIND(function) PELLORA_BIND_FUNCTION(library, table, function)
 
 std::string fillCurl(dynlib::SharedLibrary& library, CurlApi& table) {
   const bool whole = PELLORA_BIND(curl_easy_cleanup) && PELLORA_BIND(curl_easy_getinfo) &&

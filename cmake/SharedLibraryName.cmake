@@ -36,6 +36,24 @@ function(pellora_shared_library_name library out)
   set_property(GLOBAL APPEND PROPERTY PELLORA_LOADED_LIBRARIES "${CMAKE_MATCH_1}=${file}")
 endfunction()
 
+# The same for a library found with pkg_check_modules(<prefix> ...): the SONAME of the file
+# among <prefix>_LINK_LIBRARIES named `stem` (libzip, libsqlite3), whose imported target names
+# no single file.
+function(pellora_pkg_config_library_name prefix stem out)
+  set(found "")
+  foreach(file IN LISTS ${prefix}_LINK_LIBRARIES)
+    if(file MATCHES "/${stem}\\.[^/]*$")
+      set(found ${file})
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "pkg-config's ${prefix} names no ${stem} file: "
+                        "'${${prefix}_LINK_LIBRARIES}'")
+  endif()
+  pellora_shared_library_name(${found} name)
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
 # Sets `out` to the Debian dependencies of the libraries named above: the package that holds
 # each file, with the least version its shlibs entry asks for ("libcurl4 (>= 7.88.1)").
 function(pellora_loaded_library_depends out)

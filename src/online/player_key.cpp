@@ -88,11 +88,13 @@ std::optional<std::string> parseKey(std::string_view typed) {
 }
 
 PlayerKeys::PlayerKeys(KeyValueStore& store, RandomBytes random)
-    : store_(store), random_(random ? std::move(random) : RandomBytes(cryptoRandomBytes)) {}
+    : store_(store), random_(random ? std::move(random) : RandomBytes([](std::span<std::byte> out) {
+        return cryptoRandomBytes(out);
+      })) {}
 
-std::string PlayerKeys::randomText(std::size_t length) {
+std::optional<std::string> PlayerKeys::randomText(std::size_t length) {
   std::vector<std::byte> bytes(length);
-  random_(bytes);
+  if (!random_(bytes)) return std::nullopt;
   std::string out;
   out.reserve(length);
   // 256 is a multiple of 32: every character of the alphabet is equally likely.
@@ -105,7 +107,9 @@ std::string PlayerKeys::getPlayerKey() {
   if (const auto stored = store_.get(kPlayerStoreKey); stored && isStoredPlayerKey(*stored)) {
     return *stored;
   }
-  std::string key = "bk_" + randomText(kGeneratedLength);
+  const std::optional<std::string> text = randomText(kGeneratedLength);
+  if (!text) return {};
+  std::string key = "bk_" + *text;
   if (!store_.set(kPlayerStoreKey, key)) return {};
   return key;
 }
@@ -134,9 +138,9 @@ std::string PlayerKeys::getDeviceId() {
       std::all_of(stored->begin(), stored->end(), isLowerLetterOrDigit)) {
     return *stored;
   }
-  std::string device = randomText(kDeviceLength);
-  if (!store_.set(kDeviceStoreKey, device)) return {};
-  return device;
+  std::optional<std::string> device = randomText(kDeviceLength);
+  if (!device || !store_.set(kDeviceStoreKey, *device)) return {};
+  return *std::move(device);
 }
 
 }  // namespace pellora::online

@@ -32,8 +32,8 @@ inline constexpr std::string_view kDeviceStoreKey = "brenvo.device";
 // generated key the letters o, i, l and u read as 0, 1, 1 and v. None when it is not a key.
 [[nodiscard]] std::optional<std::string> parseKey(std::string_view typed);
 
-// Fills its span with unpredictable bytes.
-using RandomBytes = std::function<void(std::span<std::byte>)>;
+// Fills its span with unpredictable bytes; false when it cannot (then none of them is used).
+using RandomBytes = std::function<bool(std::span<std::byte>)>;
 
 class PlayerKeys {
  public:
@@ -42,7 +42,7 @@ class PlayerKeys {
   explicit PlayerKeys(KeyValueStore& store, RandomBytes random = {});
 
   // The stored key when it has a stored form; otherwise a new generated key, stored and
-  // returned. Empty when the new key cannot be stored.
+  // returned. Empty when the new key cannot be made or stored.
   [[nodiscard]] std::string getPlayerKey();
   // The display form of this installation's key (made when there is none yet).
   [[nodiscard]] std::string formatKey();
@@ -54,11 +54,12 @@ class PlayerKeys {
   // not a stored key changes nothing.
   void adoptKey(std::string_view key);
   // The stored device identifier when it is 12 lower-case letters or digits; otherwise a new
-  // one, stored and returned. Empty when the new one cannot be stored.
+  // one, stored and returned. Empty when the new one cannot be made or stored.
   [[nodiscard]] std::string getDeviceId();
 
  private:
-  [[nodiscard]] std::string randomText(std::size_t length);
+  // `length` characters of the key alphabet; none when no random bytes can be made.
+  [[nodiscard]] std::optional<std::string> randomText(std::size_t length);
 
   KeyValueStore& store_;
   RandomBytes random_;

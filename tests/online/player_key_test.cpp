@@ -25,7 +25,13 @@ RandomBytes countingBytes() {
   return [](std::span<std::byte> out) {
     for (std::size_t i = 0; i < out.size(); ++i)
       out[i] = static_cast<std::byte>(i * 33);
+    return true;
   };
+}
+
+// A source that can make no bytes (no libsodium), leaving its span as it was.
+bool noBytes(std::span<std::byte>) {
+  return false;
 }
 
 TEST(FormatKey, GroupsOfFiveForGeneratedKeysAndSixForOlderOnes) {
@@ -150,6 +156,22 @@ TEST(PlayerKeys, TheDeviceIdentifierIsTwelveCharactersAndKept) {
     store.set(kDeviceStoreKey, bad);
     EXPECT_EQ(keys.getDeviceId(), "0123456789ab") << bad;
   }
+}
+
+// No key at all rather than a predictable one: the buffer's zeros would name a real key.
+TEST(PlayerKeys, NoRandomBytesMeansNoNewKeyAndNothingStored) {
+  MemoryStore store;
+  PlayerKeys keys(store, noBytes);
+  EXPECT_EQ(keys.getPlayerKey(), "");
+  EXPECT_EQ(keys.getDeviceId(), "");
+  EXPECT_EQ(keys.formatKey(), "BRV-");
+  EXPECT_FALSE(store.get(kPlayerStoreKey).has_value());
+  EXPECT_FALSE(store.get(kDeviceStoreKey).has_value());
+
+  store.set(kPlayerStoreKey, "bk_0123456789abcdefghjk");  // kept keys need no new bytes
+  store.set(kDeviceStoreKey, "0123456789ab");
+  EXPECT_EQ(keys.getPlayerKey(), "bk_0123456789abcdefghjk");
+  EXPECT_EQ(keys.getDeviceId(), "0123456789ab");
 }
 
 TEST(PlayerKeys, AStoreThatCannotBeWrittenGivesEmptyTexts) {

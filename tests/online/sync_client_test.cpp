@@ -24,6 +24,7 @@ RandomBytes zeroBytes() {
   return [](std::span<std::byte> out) {
     for (std::byte& b : out)
       b = std::byte{7};
+    return true;
   };
 }
 

@@ -74,9 +74,10 @@ else
   depends="$(dpkg-deb -f "$deb" Depends)"
   echo "Depends: $depends"
   names=" $(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' ' | tr '\n' ' ')"
-  # libcurl, OpenSSL and libzip are loaded while the game runs: named although not linked.
+  # SQLite, libsodium, libcurl, OpenSSL and libzip are loaded while the game runs: named
+  # although not linked.
   for lib in libsdl2-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libsqlite3-0 libwebp7 \
-    libbrotli1 libstdc++6 libc6 libcurl4 libssl3 libzip4; do
+    libbrotli1 libstdc++6 libc6 libcurl4 libssl3 libzip4 libsodium23; do
     [[ "$names" == *" $lib "* ]] || problem "Depends lacks $lib"
   done
   # The splash logo is drawn when the game is built: no SVG library at run time.

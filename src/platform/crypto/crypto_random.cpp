@@ -1,23 +1,22 @@
 #include "platform/crypto/crypto_random.h"
 
-#include <sodium.h>
-
 #include <vector>
+
+#include "platform/crypto/sodium_library.h"
 
 namespace pellora {
 
-void cryptoRandomBytes(std::span<std::byte> out) {
-  // sodium_init is safe to call repeatedly; it picks the system source once. randombytes_buf
-  // reads the system's generator directly, so it serves even if the rest of sodium cannot.
+bool cryptoRandomBytes(std::span<std::byte> out, const std::string& sodiumLibrary) {
+  const dynlib::LoadedTable<SodiumApi> sodium = loadSodium(sodiumLibrary);
+  if (sodium.table == nullptr) return false;
   // An empty span may have no buffer at all, which randombytes_buf must not be given.
-  if (out.empty()) return;
-  [[maybe_unused]] const int ready = sodium_init();
-  randombytes_buf(out.data(), out.size());
+  if (!out.empty()) sodium.table->randombytes_buf(out.data(), out.size());
+  return true;
 }
 
-std::string cryptoRandomHex(std::size_t count) {
+std::optional<std::string> cryptoRandomHex(std::size_t count, const std::string& sodiumLibrary) {
   std::vector<std::byte> bytes(count);
-  cryptoRandomBytes(bytes);
+  if (!cryptoRandomBytes(bytes, sodiumLibrary)) return std::nullopt;
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(count * 2);

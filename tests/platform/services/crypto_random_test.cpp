@@ -4,13 +4,15 @@
 
 #include <array>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace pellora {
 namespace {
 
 TEST(CryptoRandomTest, HexHasTwoLowerCaseDigitsPerByte) {
   for (std::size_t count : {0u, 1u, 16u, 33u}) {
-    const std::string hex = cryptoRandomHex(count);
+    const std::string hex = cryptoRandomHex(count).value_or("<none>");
     EXPECT_EQ(hex.size(), 2 * count);
     EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos) << hex;
   }
@@ -19,19 +21,34 @@ TEST(CryptoRandomTest, HexHasTwoLowerCaseDigitsPerByte) {
 TEST(CryptoRandomTest, DrawsDoNotRepeatAndFillEveryByte) {
   std::set<std::string> seen;
   for (int i = 0; i < 64; ++i)
-    seen.insert(cryptoRandomHex(16));
+    seen.insert(cryptoRandomHex(16).value_or("<none>"));
   EXPECT_EQ(seen.size(), 64u);
 
   // Over many draws every position of the buffer takes more than one value: none is skipped.
   std::array<std::set<std::byte>, 32> values;
   for (int i = 0; i < 64; ++i) {
     std::array<std::byte, 32> bytes{};
-    cryptoRandomBytes(bytes);
+    ASSERT_TRUE(cryptoRandomBytes(bytes));
     for (std::size_t j = 0; j < bytes.size(); ++j)
       values[j].insert(bytes[j]);
   }
   for (const auto& v : values)
     EXPECT_GT(v.size(), 1u);
+}
+
+// Without libsodium no bytes are made, and every way of asking says so: nothing the caller
+// could take for a key (zeros, or the buffer as it was) is handed out as random.
+TEST(CryptoRandomTest, WithoutTheLibraryNoBytesAreMadeAndTheCallerIsTold) {
+  constexpr const char* kNoSodium = "libpellora-no-such-sodium.so.23";
+  for (std::size_t count : {0u, 1u, 32u}) {
+    SCOPED_TRACE(count);
+    std::vector<std::byte> bytes(count, std::byte{0x5A});
+    EXPECT_FALSE(cryptoRandomBytes(bytes, kNoSodium));
+    EXPECT_EQ(bytes, std::vector<std::byte>(count, std::byte{0x5A})) << "left as it was";
+    EXPECT_EQ(cryptoRandomHex(count, kNoSodium), std::nullopt);
+  }
+  std::array<std::byte, 32> real{};
+  EXPECT_TRUE(cryptoRandomBytes(real, configuredSodiumLibrary())) << "the build's name loads";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr StoreWaits kShortWaits{100, 100};
+constexpr const char* kNoSqlite = "libpellora-no-such-sqlite.so.0";
 
 // A fresh folder per test, removed afterwards.
 struct SqliteStoreTest : ::testing::Test {
@@ -35,6 +37,16 @@ struct SqliteStoreTest : ::testing::Test {
     fs::remove_all(folder, ignored);
   }
   fs::path file() const { return folder / kStoreFileName; }
+
+  // Every file of the folder with its bytes.
+  std::map<std::string, std::string> contents() const {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return files;
+  }
 
   // Reads one row with a connection of its own, as a second program would.
   std::string rawQuery(const std::string& sql) const {
@@ -195,6 +207,55 @@ TEST_F(SqliteStoreTest, ACorruptFileReadsAsEmptyRefusesWritesAndIsLeftAlone) {
   EXPECT_FALSE(store->remove("pellora.variant"));
   std::ifstream in(file(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+// Without SQLite a store is what a file that cannot be opened gives: it reads as empty, keeps
+// this run's writes in memory, and never touches the player's file.
+TEST_F(SqliteStoreTest, WithoutSqliteTheStoreKeepsThisRunInMemoryAndLeavesTheFileAlone) {
+  { ASSERT_TRUE(SqliteStore(file()).set("pellora.save.v1", R"({"top":7})")); }
+  const std::map<std::string, std::string> before = contents();
+  ASSERT_TRUE(before.contains(std::string(kStoreFileName)));
+  {
+    SqliteStore store(file(), kShortWaits, kNoSqlite);
+    EXPECT_FALSE(store.usable());
+    EXPECT_FALSE(store.writable());
+    EXPECT_TRUE(store.problem().starts_with("the SQLite library could not be loaded: "))
+        << store.problem();
+    EXPECT_NE(store.problem().find(kNoSqlite), std::string::npos) << store.problem();
+  }
+  auto store = openStoreIn(folder, kNoSqlite);
+  EXPECT_EQ(store->get("pellora.save.v1"), std::nullopt);
+  EXPECT_FALSE(store->anyKeyEndsWith(".v1"));
+  EXPECT_FALSE(store->set("pellora.save.v1", R"({"top":8})"));
+  EXPECT_FALSE(store->set("pellora.debug", "1"));
+  EXPECT_FALSE(store->remove("pellora.variant"));
+  EXPECT_EQ(store->get("pellora.save.v1"), R"({"top":8})") << "this run's writes are kept";
+  EXPECT_TRUE(store->anyKeyEndsWith(".debug"));
+  store.reset();  // closing tries the waiting writes once more, with nothing to write them
+  EXPECT_EQ(contents(), before);
+  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.save.v1'"), R"({"top":7})");
+}
+
+TEST_F(SqliteStoreTest, TheProblemSaysWhyAStoreCannotBeUsed) {
+  std::ofstream(folder / "garbage.db", std::ios::binary) << std::string(4096, 'g');
+  const struct {
+    const char* name;
+    fs::path file;
+    std::string library;
+    std::string problem;  // the start of it; empty: none
+  } cases[] = {
+      {"a usable file", file(), configuredSqliteLibrary(), ""},
+      {"not a database", folder / "garbage.db", configuredSqliteLibrary(),
+       "file is not a database"},
+      {"no SQLite", file(), kNoSqlite, "the SQLite library could not be loaded: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SqliteStore store(c.file, kShortWaits, c.library);
+    EXPECT_EQ(store.usable(), c.problem.empty());
+    EXPECT_TRUE(store.problem().starts_with(c.problem)) << store.problem();
+    EXPECT_EQ(store.problem().empty(), c.problem.empty()) << store.problem();
+  }
 }
 
 TEST_F(SqliteStoreTest, AFolderThatCannotBeMadeGivesAnEmptyStore) {

@@ -175,6 +175,11 @@ int runNative() {
   parts.addresses = {context.serviceOrigin, context.siteOrigin, context.shareAddress};
   parts.online = std::move(online);
   const std::unique_ptr<gfx::TextEngine> text = fonts.get();
+  if (!text) {
+    std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kFatalPrefix.size()), kFatalPrefix.data(),
+                 gfx::textLibraryError().c_str());
+    return 1;
+  }
   Boot boot({*store, clock, assets, *text, viewport, &network, splash},
             gameParts(std::move(parts)));
   const int status =

@@ -335,14 +335,20 @@ TEST_F(Text, ColouredRunsAndEmojiFadeUnderTheGlobalAlpha) {
 }
 
 TEST_F(Text, CaretPositionsAndIndicesRoundTrip) {
-  const std::string text = "Käse 12";  // a two-byte character moves every later index
+  // Characters of two and three bytes move every later index.
+  const std::string text = "Käse €2";
   const TextRun run{text, {}, {}, {}};
   const TextLayout shaped = engine->shape(std::span(&run, 1), {.font = {.size = 20}});
+  const std::vector<int> starts = {0, 1, 3, 4, 5, 6, 9};
   double last = -1;
-  for (int index : {0, 1, 3, 4, 5, 7}) {
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const int index = starts[i];
     const double x = shaped.caretX(index);
     EXPECT_GT(x, last) << index;
     EXPECT_EQ(shaped.indexAt(x + 0.2), index) << index;
+    // A point in the second half of a character is before the next one.
+    const int next = i + 1 < starts.size() ? starts[i + 1] : static_cast<int>(text.size());
+    EXPECT_EQ(shaped.indexAt(x + 0.75 * (shaped.caretX(next) - x)), next) << index;
     last = x;
   }
   EXPECT_EQ(shaped.caretX(99), shaped.caretX(int(text.size())));  // clamped to the end

@@ -61,6 +61,10 @@ std::unique_ptr<UpdateService> updateService(const std::optional<std::filesystem
                                   .start = {}});
 }
 
+SplashPictures loadDoubles(const AssetStore& assets) {
+  return loadSplashPictures(assets, SplashSizes::Doubles);
+}
+
 bool settingOn(const char* name) {
   return environmentSetting(name, "") == "1";
 }
@@ -105,24 +109,14 @@ int runNative() {
     return 0;
   }
 
-  // What the first frame needs is prepared on a second thread while the services start and
-  // the window system answers: the splash's pictures, their doubles (for windows with more
-  // device pixels than logical ones), and the window's icon, which is set once the first
-  // frame is up. The fonts come after that frame, on a thread of their own: the first frame
-  // does without them, and preparing them sooner would only take the processor from the
-  // window system while it opens the window. The text engine has a font map and
-  // configuration of its own, handed over whole once made.
+  // Nothing runs beside the window system while it opens the window: on a machine with few
+  // cores that only slows it (measured: the video start took 9 ms longer with the splash's
+  // pictures decoded beside it). Once the window is up, the pictures the first frame draws are
+  // decoded: the natural sizes, and the doubles beside them on a window with more device
+  // pixels than logical ones. The other sizes, the window's icon and the fonts come after the
+  // first frame; the text engine has a font map and configuration of its own, handed over
+  // whole once made.
   const AssetStore assets = embeddedAssets();
-  std::promise<SplashPictures> picturesMade, doublesMade;
-  std::future<SplashPictures> splashPictures = picturesMade.get_future();
-  std::future<SplashPictures> splashDoubles = doublesMade.get_future();
-  std::future<std::optional<IconImage>> icon =
-      std::async(std::launch::async, [&assets, picturesMade = std::move(picturesMade),
-                                      doublesMade = std::move(doublesMade)]() mutable {
-        picturesMade.set_value(loadSplashPictures(assets, SplashSizes::Natural));
-        doublesMade.set_value(loadSplashPictures(assets, SplashSizes::Doubles));
-        return programIcon(assets);
-      });
 
   // The shell's services: the update service, then the address opener.
   ServiceRegistry services;
@@ -139,9 +133,10 @@ int runNative() {
   }
   SdlWindow& window = *opened.window;
   const WindowViewport viewport(window);
-  SplashPictures splash = splashPictures.get();
-  // The doubles now only where the splash would show them.
   const bool sharper = window.pixelSize()[0] > viewport.width();
+  std::future<SplashPictures> splashDoubles;
+  if (sharper) splashDoubles = std::async(std::launch::async, loadDoubles, std::cref(assets));
+  SplashPictures splash = loadSplashPictures(assets, SplashSizes::Natural);
   if (sharper) addDoubles(splash, splashDoubles.get());
   {
     // The splash goes up first; the store, the network and the game are made behind it.
@@ -152,8 +147,10 @@ int runNative() {
   if (settingOn("PELLORA_EXIT_AFTER_FIRST_FRAME")) std::_Exit(0);
   std::future<std::unique_ptr<gfx::TextEngine>> fonts =
       std::async(std::launch::async, [&assets] { return gfx::TextEngine::create(assets); });
-  if (!sharper) addDoubles(splash, splashDoubles.get());  // for a window moved to a finer screen
-  if (const std::optional<IconImage> made = icon.get()) window.setIcon(*made);
+  if (!sharper) splashDoubles = std::async(std::launch::async, loadDoubles, std::cref(assets));
+  if (const std::optional<IconImage> icon = programIcon(assets)) window.setIcon(*icon);
+  // The doubles for a window moved to a finer screen.
+  if (!sharper) addDoubles(splash, splashDoubles.get());
 
   // The network client: only the web service's and the maker's site's HTTPS origins, and
   // PELLORA_CA_FILE as one more trusted authority (a local service's own).

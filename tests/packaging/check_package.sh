@@ -74,10 +74,11 @@ else
   depends="$(dpkg-deb -f "$deb" Depends)"
   echo "Depends: $depends"
   names=" $(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' ' | tr '\n' ' ')"
-  # SQLite, libsodium, libcurl, OpenSSL and libzip are loaded while the game runs: named
-  # although not linked.
-  for lib in libsdl2-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libsqlite3-0 libwebp7 \
-    libbrotli1 libstdc++6 libc6 libcurl4 libssl3 libzip4 libsodium23; do
+  # Pango, GLib, SQLite, libsodium, libcurl, OpenSSL and libzip are loaded while the game runs:
+  # named although not linked.
+  for lib in libsdl2-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libpangoft2-1.0-0 \
+    libglib2.0-0 libsqlite3-0 libwebp7 libbrotli1 libstdc++6 libc6 libcurl4 libssl3 libzip4 \
+    libsodium23; do
     [[ "$names" == *" $lib "* ]] || problem "Depends lacks $lib"
   done
   # The splash logo is drawn when the game is built: no SVG library at run time.

@@ -46,7 +46,7 @@ void click(HeadlessGame& game, double x, double y) {
   game.advance(600);
 }
 
-// One second of the map at rest: its node pulses, about 8 frames.
+// One second of the map at rest: its node pulses, about 5 frames.
 void BM_MapAtRestSecond(benchmark::State& state) {
   pellora::MemoryStore store;
   std::unique_ptr<HeadlessGame> game = quietGame(store, state);

@@ -32,7 +32,7 @@ using PiecePainter = std::function<void(gfx::Canvas&)>;
 class SpriteCache {
  public:
   // Keeps at most about this many sprites between frames; a map frame uses about 70, and the
-  // current node has 7 steps of its pulse.
+  // current node has 5 steps of its pulse.
   static constexpr std::size_t kKeep = 112;
 
   // The sprite of `key` made at `ratio` device pixels per logical pixel; none when it has not

@@ -16,7 +16,7 @@ constexpr double kNodeRadius = 26;
 constexpr double kCurrentRadius = 30;
 constexpr double kPulse = 2;       // px either way
 constexpr double kPulseSpeed = 4;  // radians per second
-constexpr int kPulseSteps = 3;     // drawn sizes either way of the middle one
+constexpr int kPulseSteps = 2;     // drawn sizes either way of the middle one
 constexpr double kTenthScale = 1.15;
 constexpr double kShadowDrop = 5;
 
@@ -99,8 +99,8 @@ PulseStep pulseStep(double t) {
 
 double nextPulseStep(double t) {
   if (!std::isfinite(t)) return t;
-  // The step changes where 3 sin(4 t) crosses a half: at the two angles of every half's arc
-  // sine in one turn. The next crossing after the angle of t, a little past it so that the
+  // The step changes where kPulseSteps sin(4 t) crosses a half: at the two angles of every half's
+  // arc sine in one turn. The next crossing after the angle of t, a little past it so that the
   // rounding there has surely turned.
   constexpr double kTurn = 2 * std::numbers::pi;
   constexpr double kPast = 1e-4;  // seconds

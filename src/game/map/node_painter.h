@@ -27,10 +27,11 @@ enum class NodeState {
 [[nodiscard]] double nodeRadius(int n, int top, double t);
 
 // The pulse drawn in steps: the clock time nearest to t at which the current node stands at one
-// of 7 evenly spaced sizes (two thirds of a pixel apart, never more than a third from the true
-// pulse), so that its pictures can be kept and copied and the map at rest draws only when the
-// size changes: about 8 times a second rather than 15, each change no bigger than the pulse
-// moves between two frames of 66 ms. `index` runs from -3 (smallest) to 3.
+// of 5 evenly spaced sizes (a pixel apart, never more than half a pixel from the true pulse),
+// so that its pictures can be kept and copied and the map at rest draws only when the size
+// changes: about 5 times a second rather than 15, which is what keeps the map at rest nearly
+// free (each frame, however small, costs a wake-up and a round trip to the window system).
+// `index` runs from -2 (smallest) to 2.
 struct PulseStep {
   int index = 0;
   double t = 0;

@@ -26,9 +26,9 @@ TEST(ShellPart, AnIdleMapDrawsOnlyForTheNodesPulse) {
   game.advance(3000);
   const int frames = game.framesRun() - before;
   // The current node pulses, and the map redraws it when it reaches another of its sizes, no
-  // sooner than 66 ms after the last: about 8 frames a second, not one every 16 ms.
-  EXPECT_GE(frames, 3 * 6);
-  EXPECT_LE(frames, 3 * 9);
+  // sooner than 66 ms after the last: about 5 frames a second, not one every 16 ms.
+  EXPECT_GE(frames, 3 * 4);
+  EXPECT_LE(frames, 3 * 6);
   EXPECT_EQ(game.boot().state().mode, Mode::map);
 }
 
@@ -77,8 +77,8 @@ TEST(ShellPart, BackOnTheMapAfterALevelItDrawsOnlyForTheNodesPulse) {
   const int before = game.framesRun();
   game.advance(10'000);
   const int frames = game.framesRun() - before;
-  EXPECT_GE(frames, 10 * 6);
-  EXPECT_LE(frames, 10 * 9);
+  EXPECT_GE(frames, 10 * 4);
+  EXPECT_LE(frames, 10 * 6);
 }
 
 }  // namespace

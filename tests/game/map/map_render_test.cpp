@@ -232,9 +232,9 @@ TEST_F(MapRender, FramesDrawOnlyByTheRedrawRuleAndCarryTheFling) {
   const std::unique_ptr<WorldMap> made = plainMap(30, 30);
   WorldMap& map = *made;
   gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
-  EXPECT_TRUE(frame(map, canvas, 10.01));   // the first frame always draws
-  EXPECT_FALSE(frame(map, canvas, 10.04));  // nothing moved
-  EXPECT_TRUE(frame(map, canvas, 10.08));   // the pulse is due and stands at another step
+  EXPECT_TRUE(frame(map, canvas, 9.90));   // the first frame always draws
+  EXPECT_FALSE(frame(map, canvas, 9.93));  // nothing moved
+  EXPECT_TRUE(frame(map, canvas, 10.08));  // the pulse is due and stands at another step
   map.pointerDown(500, 300, 9.99);
   map.pointerUp(500, 500, 10.09);  // +800 px/s
   const double start = map.offset();
@@ -255,8 +255,8 @@ TEST_F(MapRender, AtRestTheMapDrawsOnlyWhenThePulseReachesAnotherStep) {
   const std::unique_ptr<WorldMap> made = plainMap(30, 30);
   WorldMap& map = *made;
   gfx::Canvas canvas = gfx::Canvas::image(1100, 800);
-  // The top of the swing: the widest step lasts about half a second, from 0.15 s to 0.64 s. A
-  // redraw the rule allows inside it finds the same picture and draws nothing.
+  // The top of the swing: the widest step lasts about a third of a second, from 0.21 s to
+  // 0.57 s. A redraw the rule allows inside it finds the same picture and draws nothing.
   ASSERT_TRUE(frame(map, canvas, 0.31));
   EXPECT_FALSE(frame(map, canvas, 0.31 + 0.067));
   double now = 10.0;
@@ -270,8 +270,8 @@ TEST_F(MapRender, AtRestTheMapDrawsOnlyWhenThePulseReachesAnotherStep) {
     EXPECT_EQ(map.damage().boxes().size(), 1U) << "only the node's box";
     now = *next;
   }
-  // 40 draws take far longer than 40 frames of 66 ms: about 8 draws a second.
-  EXPECT_GT(now - 10.0, 40 * 0.1);
+  // 40 draws take far longer than 40 frames of 66 ms: about 5 draws a second.
+  EXPECT_GT(now - 10.0, 40 * 0.15);
 
   map.wheel(-5000);  // far from level 30: its node is out of view
   EXPECT_TRUE(frame(map, canvas, now + 0.01));

@@ -43,19 +43,19 @@ TEST(NodePainter, StateSizeAndColoursFollowTheTopAndTheTenthLevels) {
   }
 }
 
-// The current node is drawn at one of 7 sizes two thirds of a pixel apart: never more than a
-// third of a pixel from the true pulse, at the widest and narrowest exactly.
-TEST(NodePainter, ThePulseInStepsStaysWithinAThirdOfAPixel) {
+// The current node is drawn at one of 5 sizes a pixel apart: never more than half a pixel from
+// the true pulse, at the widest and narrowest exactly.
+TEST(NodePainter, ThePulseInStepsStaysWithinHalfAPixel) {
   constexpr double pi = std::numbers::pi;
   for (double t = -3; t < 3; t += 0.0137) {
     const PulseStep step = pulseStep(t);
-    ASSERT_GE(step.index, -3) << t;
-    ASSERT_LE(step.index, 3) << t;
-    EXPECT_NEAR(nodeRadius(1, 1, step.t), 30 + step.index * 2 / 3.0, 1e-9) << t;
-    EXPECT_LE(std::abs(nodeRadius(1, 1, step.t) - nodeRadius(1, 1, t)), 1 / 3.0 + 1e-9) << t;
+    ASSERT_GE(step.index, -2) << t;
+    ASSERT_LE(step.index, 2) << t;
+    EXPECT_NEAR(nodeRadius(1, 1, step.t), 30 + step.index, 1e-9) << t;
+    EXPECT_LE(std::abs(nodeRadius(1, 1, step.t) - nodeRadius(1, 1, t)), 0.5 + 1e-9) << t;
   }
-  EXPECT_EQ(pulseStep(pi / 8).index, 3);
-  EXPECT_EQ(pulseStep(3 * pi / 8).index, -3);
+  EXPECT_EQ(pulseStep(pi / 8).index, 2);
+  EXPECT_EQ(pulseStep(3 * pi / 8).index, -2);
   EXPECT_EQ(pulseStep(0).index, 0);
   EXPECT_EQ(pulseStep(std::numeric_limits<double>::infinity()).index, 0);  // a broken clock
 }

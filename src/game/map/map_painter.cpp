@@ -123,7 +123,7 @@ void paintProp(SpritePen& pen, const MapScene& scene, int n, gfx::Point node, co
 }
 
 // The world's name with its shadows, centred on its anchor, as one sprite: the text is shaped
-// only when the sprite is made.
+// and measured only when the sprite is made.
 void paintLabel(SpritePen& pen, gfx::TextEngine& text, const World& world, gfx::Point at) {
   gfx::TextStyle label;
   label.font.size = kLabelSize;
@@ -136,11 +136,12 @@ void paintLabel(SpritePen& pen, gfx::TextEngine& text, const World& world, gfx::
   const double widest = kLabelShadowWidths.front();
   if (!pen.visible({0, at.y - 2 * kLabelSize, 2 * at.x, 4 * kLabelSize}))
     return;  // nothing of its line across the view shows: no need to measure it
+  std::string key = "w";
+  key.append(world.name);
+  if (pen.cachedPiece(key, at)) return;
   const double halfWidth = text.measure(world.name, label.font).width / 2 + widest;
   const gfx::Rect bounds{-halfWidth, -kLabelSize - widest, 2 * halfWidth,
                          2 * (kLabelSize + widest)};
-  std::string key = "w";
-  key.append(world.name);
   pen.piece(key, bounds, at, [&](gfx::Canvas& c) {
     for (const double width : kLabelShadowWidths) {
       gfx::TextStyle shadow = label;

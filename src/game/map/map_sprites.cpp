@@ -65,6 +65,22 @@ bool SpritePen::visible(gfx::Rect box) {
   return shows;
 }
 
+bool SpritePen::cachedPiece(std::string_view key, gfx::Point at) {
+  if (!grid_) return false;
+  const Sprite* sprite = cache_.find(key, grid_->ratio);
+  if (sprite == nullptr) return false;
+  const gfx::Point d = grid_->device(at);
+  const gfx::Rect box{std::round(d.x) - sprite->anchorX, std::round(d.y) - sprite->anchorY,
+                      static_cast<double>(sprite->picture.width()),
+                      static_cast<double>(sprite->picture.height())};
+  if (box.intersects(clip_)) {
+    blit(*sprite, at);
+  } else {
+    skipped_ = true;
+  }
+  return true;
+}
+
 void SpritePen::direct(gfx::Point at, const PiecePainter& paint) {
   gfx::CanvasSave saved(canvas_);
   canvas_.translate(at.x, at.y);

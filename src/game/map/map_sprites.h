@@ -92,6 +92,11 @@ class SpritePen {
     blit(*sprite, at);
   }
 
+  // Draws the piece named `key` with its anchor at `at` when its sprite is already made, as
+  // piece() would; false when it is not (off the pixel grid, always), and the caller then
+  // gives piece() its bounds. For pieces whose bounds cost something to work out.
+  bool cachedPiece(std::string_view key, gfx::Point at);
+
   // Whether anything drawn inside `box` (logical pixels) can show through the canvas' clip;
   // a frame that repaints only what changed skips the rest. Always true off the pixel grid.
   [[nodiscard]] bool visible(gfx::Rect box);

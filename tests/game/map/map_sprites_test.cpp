@@ -83,6 +83,45 @@ TEST(MapSprites, EachSpriteIsPaintedOnceAndANewRatioStartsOver) {
   EXPECT_EQ(cache.size(), 1u);  // "b" was made at the old ratio
 }
 
+// A piece drawn from its sprite alone lands on the same pixels as piece() draws it, and one
+// outside the clip counts as skipped; before the sprite is made, or off the pixel grid, the
+// caller is told to make it.
+TEST(MapSprites, ACachedPieceDrawsLikeTheFirstAndOnlyOnceMade) {
+  for (double ratio : {1.0, 2.0}) {
+    SpriteCache cache;
+    gfx::Canvas first = gfx::Canvas::image(100, 100);
+    first.scale(ratio, ratio);
+    {
+      SpritePen pen(first, cache);
+      EXPECT_FALSE(pen.cachedPiece("square", {20.2, 30.4})) << ratio;
+      pen.piece("square", kSquare, {20.2, 30.4}, square);
+    }
+    gfx::Canvas again = gfx::Canvas::image(100, 100);
+    again.scale(ratio, ratio);
+    SpritePen pen(again, cache);
+    EXPECT_TRUE(pen.cachedPiece("square", {20.2, 30.4})) << ratio;
+    EXPECT_FALSE(pen.skippedAny());
+    for (int y = 0; y < again.pixelHeight(); ++y)
+      for (int x = 0; x < again.pixelWidth(); ++x)
+        ASSERT_EQ(again.pixelAt(x, y), first.pixelAt(x, y)) << ratio << " at " << x << "," << y;
+
+    gfx::Canvas clipped = gfx::Canvas::image(100, 100);
+    clipped.scale(ratio, ratio);
+    clipped.beginPath();
+    clipped.rect({60, 60, 10, 10});
+    clipped.clip();
+    SpritePen outside(clipped, cache);
+    EXPECT_TRUE(outside.cachedPiece("square", {20.2, 30.4})) << ratio;
+    EXPECT_TRUE(outside.skippedAny()) << ratio;
+    EXPECT_EQ(clipped.pixelAt(static_cast<int>(20 * ratio), static_cast<int>(30 * ratio)).a, 0);
+  }
+  gfx::Canvas stretched = gfx::Canvas::image(100, 100);
+  stretched.scale(1, 2);
+  SpriteCache cache;
+  SpritePen pen(stretched, cache);
+  EXPECT_FALSE(pen.cachedPiece("square", {20, 20}));
+}
+
 TEST(MapSprites, WithoutAPixelGridPiecesArePaintedInPlace) {
   gfx::Canvas canvas = gfx::Canvas::image(100, 100);
   canvas.scale(1, 2);

@@ -37,12 +37,14 @@ function(pellora_shared_library_name library out)
 endfunction()
 
 # The same for a library found with pkg_check_modules(<prefix> ...): the SONAME of the file
-# among <prefix>_LINK_LIBRARIES named `stem` (libzip, libsqlite3), whose imported target names
-# no single file.
+# among <prefix>_LINK_LIBRARIES named `stem` (libzip, libsqlite3, libglib-2.0), whose imported
+# target names no single file.
 function(pellora_pkg_config_library_name prefix stem out)
   set(found "")
+  # The stem as plain text in the pattern: "libglib-2.0" has a dot of its own.
+  string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" literal "${stem}")
   foreach(file IN LISTS ${prefix}_LINK_LIBRARIES)
-    if(file MATCHES "/${stem}\\.[^/]*$")
+    if(file MATCHES "/${literal}\\.[^/]*$")
       set(found ${file})
     endif()
   endforeach()

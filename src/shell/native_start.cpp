@@ -65,6 +65,13 @@ SplashPictures loadDoubles(const AssetStore& assets) {
   return loadSplashPictures(assets, SplashSizes::Doubles);
 }
 
+// Says why the program cannot start, on standard error; the status to leave with.
+int cannotStart(const std::string& why) {
+  std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kFatalPrefix.size()), kFatalPrefix.data(),
+               why.c_str());
+  return 1;
+}
+
 bool settingOn(const char* name) {
   return environmentSetting(name, "") == "1";
 }
@@ -126,11 +133,7 @@ int runNative() {
   services.initAll(context);
 
   SdlWindow::Opened opened = SdlWindow::open(windowSpec(context));
-  if (!opened.window) {
-    std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kFatalPrefix.size()), kFatalPrefix.data(),
-                 opened.error.c_str());
-    return 1;
-  }
+  if (!opened.window) return cannotStart(opened.error);
   SdlWindow& window = *opened.window;
   const WindowViewport viewport(window);
   const bool sharper = window.pixelSize()[0] > viewport.width();
@@ -149,8 +152,6 @@ int runNative() {
       std::async(std::launch::async, [&assets] { return gfx::TextEngine::create(assets); });
   if (!sharper) splashDoubles = std::async(std::launch::async, loadDoubles, std::cref(assets));
   if (const std::optional<IconImage> icon = programIcon(assets)) window.setIcon(*icon);
-  // The doubles for a window moved to a finer screen.
-  if (!sharper) addDoubles(splash, splashDoubles.get());
 
   // The network client: only the web service's and the maker's site's HTTPS origins, and
   // PELLORA_CA_FILE as one more trusted authority (a local service's own).
@@ -171,12 +172,10 @@ int runNative() {
   parts.clipboard = [](std::string_view text) { return writeClipboard(text); };
   parts.addresses = {context.serviceOrigin, context.siteOrigin, context.shareAddress};
   parts.online = std::move(online);
+  // The doubles for a window moved to a finer screen, decoded while the rest was made.
+  if (!sharper) addDoubles(splash, splashDoubles.get());
   const std::unique_ptr<gfx::TextEngine> text = fonts.get();
-  if (!text) {
-    std::fprintf(stderr, "%.*s%s\n", static_cast<int>(kFatalPrefix.size()), kFatalPrefix.data(),
-                 gfx::textLibraryError().c_str());
-    return 1;
-  }
+  if (!text) return cannotStart(gfx::textLibraryError());
   Boot boot({*store, clock, assets, *text, viewport, &network, splash},
             gameParts(std::move(parts)));
   const int status =

@@ -22,7 +22,7 @@ namespace pellora::app {
 namespace {
 
 // The pulse's steps are never further apart than this (its widest step, at the top of its
-// swing, lasts half a second): a wake-up asked for later comes from a broken clock.
+// swing, lasts about a third of a second): a wake-up asked for later comes from a broken clock.
 constexpr Millis kLongestPulseWait = 1000;
 
 // The sequencer's timers, bound to the run's timer queue once the run exists (the engine is

@@ -384,7 +384,7 @@ std::string textLibraryError() {
 }
 
 std::unique_ptr<TextEngine> TextEngine::create(const AssetStore& store) {
-  if (!textLibraries().api) return nullptr;
+  if (!textLibraries().api()) return nullptr;
   auto fonts = std::make_unique<Fonts>();
   fonts->embedded = EmbeddedFonts::load(store);
   fonts->map = GObjectHandle<PangoFontMap>(

@@ -93,12 +93,14 @@ TextLibraries loadTextLibraries(const TextLibraryNames& names) {
                      bindGlib(l.glib, l.gobject, l.api) && bindPango(l.pango, l.api) &&
                      bindPangoCairo(l.pangoft2, l.pangocairo, l.api);
   if (!whole) {
-    return {nullptr, nullptr,
-            "the text library could not be loaded: " +
-                firstError({&l.glib, &l.gobject, &l.pango, &l.pangoft2, &l.pangocairo})};
+    return {nullptr, "the text library could not be loaded: " +
+                         firstError({&l.glib, &l.gobject, &l.pango, &l.pangoft2, &l.pangocairo})};
   }
-  const TextApi* api = &l.api;
-  return {std::move(loaded), api, {}};
+  return {std::move(loaded), {}};
+}
+
+const TextApi* TextLibraries::api() const {
+  return loaded ? &loaded->api : nullptr;
 }
 
 const TextLibraries& textLibraries() {

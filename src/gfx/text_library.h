@@ -73,13 +73,14 @@ struct TextLibraryNames {
 // The names of the libraries the game was built with (their SONAMEs).
 [[nodiscard]] TextLibraryNames builtTextLibraries();
 
-// The loaded libraries and their table; `api` is null when one of them or one of its functions
-// is missing, and `error` says which.
+// The loaded libraries with their table; none when one of them or one of its functions is
+// missing, and `error` says which.
 struct TextLibraries {
   struct Loaded;
   std::shared_ptr<const Loaded> loaded;
-  const TextApi* api = nullptr;
   std::string error;
+  // The table; null when the libraries could not be loaded.
+  [[nodiscard]] const TextApi* api() const;
 };
 
 // Loads the libraries under `names`, each time it is asked.
@@ -92,7 +93,7 @@ struct TextLibraries {
 // The process's table; only for code that runs once a text engine exists, which it does only
 // when the libraries were loaded.
 [[nodiscard]] inline const TextApi& textApi() {
-  return *textLibraries().api;
+  return *textLibraries().api();
 }
 
 }  // namespace pellora::gfx

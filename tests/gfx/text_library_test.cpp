@@ -14,9 +14,9 @@ constexpr const char* kMissing = "libpellora-no-such-library.so.0";
 
 TEST(TextLibraries, TheBuiltLibrariesLoadWholeAndWork) {
   const TextLibraries libraries = loadTextLibraries(builtTextLibraries());
-  ASSERT_NE(libraries.api, nullptr) << libraries.error;
+  ASSERT_NE(libraries.api(), nullptr) << libraries.error;
   EXPECT_EQ(libraries.error, "");
-  const TextApi& api = *libraries.api;
+  const TextApi& api = *libraries.api();
   EXPECT_TRUE(api.g_utf8_validate("K\xc3\xa4se", -1, nullptr));
   EXPECT_FALSE(api.g_utf8_validate("\xff", 1, nullptr));
   PangoFontDescription* description = api.pango_font_description_new();
@@ -24,7 +24,7 @@ TEST(TextLibraries, TheBuiltLibrariesLoadWholeAndWork) {
   api.pango_font_description_free(description);
   // The process's own copy is the same libraries, loaded once.
   EXPECT_EQ(&textLibraries(), &textLibraries());
-  EXPECT_NE(textLibraries().api, nullptr);
+  EXPECT_NE(textLibraries().api(), nullptr);
 }
 
 TEST(TextLibraries, AMissingLibraryIsAnErrorThatNamesIt) {
@@ -41,7 +41,7 @@ TEST(TextLibraries, AMissingLibraryIsAnErrorThatNamesIt) {
     TextLibraryNames names = builtTextLibraries();
     names.*c.slot = kMissing;
     const TextLibraries libraries = loadTextLibraries(names);
-    EXPECT_EQ(libraries.api, nullptr) << c.name;
+    EXPECT_EQ(libraries.api(), nullptr) << c.name;
     EXPECT_EQ(libraries.error.rfind("the text library could not be loaded: ", 0), 0u)
         << c.name << ": " << libraries.error;
     EXPECT_NE(libraries.error.find(kMissing), std::string::npos)
@@ -54,7 +54,7 @@ TEST(TextLibraries, ALibraryWithoutAFunctionIsAnErrorThatNamesTheFunction) {
   TextLibraryNames names = builtTextLibraries();
   names.pango = names.glib;
   const TextLibraries libraries = loadTextLibraries(names);
-  EXPECT_EQ(libraries.api, nullptr);
+  EXPECT_EQ(libraries.api(), nullptr);
   EXPECT_NE(libraries.error.find("pango_attr_foreground_alpha_new"), std::string::npos)
       << libraries.error;
 }

@@ -16,17 +16,12 @@ constexpr std::string_view kTrusted = "trusted comment: ";
 // Larger texts are no key or signature of ours: minisign's comments stay under 1 KiB.
 constexpr std::size_t kMaxText = 8192;
 
-// libsodium by `name`, with the error every check ends with when it cannot be loaded.
-struct Sodium {
-  const SodiumApi* api = nullptr;
-  std::string error;
-};
-
-Sodium loadedSodium(const std::string& name) {
-  const dynlib::LoadedTable<SodiumApi> loaded = loadSodium(name);
+// libsodium by `name`; when it cannot be loaded, the error every check then ends with.
+dynlib::LoadedTable<SodiumApi> loadedSodium(const std::string& name) {
+  dynlib::LoadedTable<SodiumApi> loaded = loadSodium(name);
   if (loaded.table == nullptr)
-    return {nullptr, std::string(kSodiumLibraryMissing) + ": " + loaded.error};
-  return {loaded.table, {}};
+    loaded.error = std::string(kSodiumLibraryMissing) + ": " + loaded.error;
+  return loaded;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -95,15 +90,15 @@ std::string keyIdText(const KeyId& id) {
 }
 
 Parsed<MinisignKey> parseMinisignKey(std::string_view text, const std::string& sodiumLibrary) {
-  const Sodium sodium = loadedSodium(sodiumLibrary);
-  if (sodium.api == nullptr) return {std::nullopt, sodium.error};
-  const std::optional<std::string> file = fromBase64(*sodium.api, trimmed(text));
+  const dynlib::LoadedTable<SodiumApi> sodium = loadedSodium(sodiumLibrary);
+  if (sodium.table == nullptr) return {std::nullopt, sodium.error};
+  const std::optional<std::string> file = fromBase64(*sodium.table, trimmed(text));
   if (!file) return {std::nullopt, "the update key is not valid base64"};
   const std::vector<std::string_view> lines = linesOf(*file);
   if (lines.size() != 2 || !startsWith(lines[0], kUntrusted)) {
     return {std::nullopt, "the update key is not a minisign public key"};
   }
-  const std::optional<std::string> line = fromBase64(*sodium.api, lines[1]);
+  const std::optional<std::string> line = fromBase64(*sodium.table, lines[1]);
   if (!line || line->size() != 42) {
     return {std::nullopt, "the update key's key line is malformed"};
   }
@@ -118,16 +113,16 @@ Parsed<MinisignKey> parseMinisignKey(std::string_view text, const std::string& s
 
 Parsed<MinisignSignature> parseMinisignSignature(std::string_view text,
                                                  const std::string& sodiumLibrary) {
-  const Sodium sodium = loadedSodium(sodiumLibrary);
-  if (sodium.api == nullptr) return {std::nullopt, sodium.error};
-  const std::optional<std::string> file = fromBase64(*sodium.api, trimmed(text));
+  const dynlib::LoadedTable<SodiumApi> sodium = loadedSodium(sodiumLibrary);
+  if (sodium.table == nullptr) return {std::nullopt, sodium.error};
+  const std::optional<std::string> file = fromBase64(*sodium.table, trimmed(text));
   if (!file) return {std::nullopt, "the signature is not valid base64"};
   const std::vector<std::string_view> lines = linesOf(*file);
   if (lines.empty() || !startsWith(lines[0], kUntrusted)) {
     return {std::nullopt, "the signature is not a minisign signature"};
   }
   if (lines.size() < 2) return {std::nullopt, "the signature has no signature line"};
-  const std::optional<std::string> line = fromBase64(*sodium.api, lines[1]);
+  const std::optional<std::string> line = fromBase64(*sodium.table, lines[1]);
   if (!line || line->size() != 74) {
     return {std::nullopt, "the signature's signature line is malformed"};
   }
@@ -147,7 +142,7 @@ Parsed<MinisignSignature> parseMinisignSignature(std::string_view text,
   }
   signature.trustedComment = std::string(lines[2].substr(kTrusted.size()));
   if (lines.size() < 4) return {std::nullopt, "the signature has no global signature"};
-  const std::optional<std::string> global = fromBase64(*sodium.api, lines[3]);
+  const std::optional<std::string> global = fromBase64(*sodium.table, lines[3]);
   if (!global || global->size() != 64) {
     return {std::nullopt, "the signature's global signature is malformed"};
   }
@@ -210,28 +205,28 @@ Verdict checkFileSignature(const SodiumApi& sodium, const unsigned char* message
 Verdict verifyMinisign(std::string_view data, const MinisignSignature& signature,
                        const MinisignKey& key, const std::optional<std::string>& expectedVersion,
                        const std::string& sodiumLibrary) {
-  const Sodium sodium = loadedSodium(sodiumLibrary);
-  if (sodium.api == nullptr) return {sodium.error};
+  const dynlib::LoadedTable<SodiumApi> sodium = loadedSodium(sodiumLibrary);
+  if (sodium.table == nullptr) return {sodium.error};
   if (Verdict v = checkKeyId(signature, key); !v.ok()) return v;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   Verdict file;
   if (signature.prehashed) {
     std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
-    sodium.api->crypto_generichash(hash.data(), hash.size(), bytes, data.size(), nullptr, 0);
-    file = checkFileSignature(*sodium.api, hash.data(), hash.size(), signature, key);
+    sodium.table->crypto_generichash(hash.data(), hash.size(), bytes, data.size(), nullptr, 0);
+    file = checkFileSignature(*sodium.table, hash.data(), hash.size(), signature, key);
   } else {
-    file = checkFileSignature(*sodium.api, bytes, data.size(), signature, key);
+    file = checkFileSignature(*sodium.table, bytes, data.size(), signature, key);
   }
   if (!file.ok()) return file;
-  return checkComment(*sodium.api, signature, key, expectedVersion);
+  return checkComment(*sodium.table, signature, key, expectedVersion);
 }
 
 Verdict verifyMinisignFile(const std::filesystem::path& file, std::string_view signatureText,
                            std::string_view keyText,
                            const std::optional<std::string>& expectedVersion,
                            std::uintmax_t maxBytes, const std::string& sodiumLibrary) {
-  const Sodium sodium = loadedSodium(sodiumLibrary);
-  if (sodium.api == nullptr) return {sodium.error};
+  const dynlib::LoadedTable<SodiumApi> sodium = loadedSodium(sodiumLibrary);
+  if (sodium.table == nullptr) return {sodium.error};
   const Parsed<MinisignKey> key = parseMinisignKey(keyText, sodiumLibrary);
   if (!key.value) return {key.error};
   const Parsed<MinisignSignature> signature = parseMinisignSignature(signatureText, sodiumLibrary);
@@ -254,25 +249,25 @@ Verdict verifyMinisignFile(const std::filesystem::path& file, std::string_view s
   }
   // The prehashed form hashes the file piece by piece: it never sits in memory whole.
   crypto_generichash_state state;
-  sodium.api->crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+  sodium.table->crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
   std::vector<char> chunk(1 << 16);
   std::uintmax_t read = 0;
   while (in) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     const auto n = static_cast<std::size_t>(in.gcount());
     read += n;
-    sodium.api->crypto_generichash_update(&state,
-                                          reinterpret_cast<const unsigned char*>(chunk.data()), n);
+    sodium.table->crypto_generichash_update(
+        &state, reinterpret_cast<const unsigned char*>(chunk.data()), n);
   }
   if (in.bad() || read != size) return {"the release file cannot be read"};
   std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
-  sodium.api->crypto_generichash_final(&state, hash.data(), hash.size());
+  sodium.table->crypto_generichash_final(&state, hash.data(), hash.size());
   if (Verdict v =
-          checkFileSignature(*sodium.api, hash.data(), hash.size(), *signature.value, *key.value);
+          checkFileSignature(*sodium.table, hash.data(), hash.size(), *signature.value, *key.value);
       !v.ok()) {
     return v;
   }
-  return checkComment(*sodium.api, *signature.value, *key.value, expectedVersion);
+  return checkComment(*sodium.table, *signature.value, *key.value, expectedVersion);
 }
 
 }  // namespace pellora::online

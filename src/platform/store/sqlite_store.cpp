@@ -122,19 +122,22 @@ bool SqliteStore::prepare() {
   return make(kSelect, select_) && make(kUpsert, upsert_) && make(kErase, erase_);
 }
 
-std::optional<std::string> SqliteStore::get(std::string_view key) {
-  if (const auto it = waiting_.find(key); it != waiting_.end()) return it->second;
-  if (db_ == nullptr) return std::nullopt;
+StoreRead SqliteStore::read(std::string_view key) {
+  if (const auto it = waiting_.find(key); it != waiting_.end()) return {it->second};
+  if (db_ == nullptr) return StoreRead::unreadable();
   sqlite3_stmt* statement = select_.get();
-  std::optional<std::string> value;
-  if (bindText(statement, 1, key) && sqlite3_step(statement) == SQLITE_ROW) {
+  StoreRead found = StoreRead::unreadable();
+  const int step = bindText(statement, 1, key) ? sqlite3_step(statement) : SQLITE_ERROR;
+  if (step == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     const int size = sqlite3_column_bytes(statement, 0);
-    value = text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+    found = {text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string()};
+  } else if (step == SQLITE_DONE) {
+    found = {};  // no such key
   }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  return value;
+  return found;
 }
 
 bool SqliteStore::runWrite(sqlite3_stmt* statement) {

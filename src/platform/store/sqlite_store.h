@@ -32,14 +32,17 @@ struct StoreWaits {
 class SqliteStore final : public KeyValueStore {
  public:
   // Opens (creating when needed) the database at `file`. Never fails: a file that cannot be
-  // opened for writing is read as it stands; one that cannot be read at all reads as empty.
+  // opened for writing is read as it stands; with one that cannot be read at all every read
+  // fails.
   explicit SqliteStore(const std::filesystem::path& file, StoreWaits waits = {});
   ~SqliteStore() override;  // one last try of the writes still waiting
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  // The value under `key`: a write still waiting to land counts as done.
-  [[nodiscard]] std::optional<std::string> get(std::string_view key) override;
+  // The value under `key`: a write still waiting to land counts as done. A failed read (the
+  // file held by another program past the wait, an I/O error, no file open at all) is told
+  // apart from an absent key.
+  [[nodiscard]] StoreRead read(std::string_view key) override;
   // False when the write could not land now; it is then kept and tried again.
   bool set(std::string_view key, std::string_view value) override;
   bool remove(std::string_view key) override;

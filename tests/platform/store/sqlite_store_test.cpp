@@ -194,6 +194,50 @@ TEST_F(SqliteStoreTest, AWriteStillWaitingLandsWhenTheStoreCloses) {
   EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.save.v1'"), R"({"top":9})");
 }
 
+// A failed read is not an absent key: the meta record and the player key are never replaced
+// on the strength of one.
+TEST_F(SqliteStoreTest, AReadTellsAnAbsentKeyFromAFileThatCouldNotBeRead) {
+  {
+    SqliteStore store(file(), kShortWaits);
+    ASSERT_TRUE(store.set("brenvo.player", "bk_zzzzzzzzzzzzzzzzzzzz"));
+    for (int i = 0; i < 40; ++i)  // enough rows for the table and its index to fill pages
+      ASSERT_TRUE(store.set("pellora.row." + std::to_string(i), std::string(300, 'r')));
+    const StoreRead present = store.read("brenvo.player");
+    EXPECT_FALSE(present.failed);
+    EXPECT_EQ(present.value, "bk_zzzzzzzzzzzzzzzzzzzz");
+    const StoreRead absent = store.read("brenvo.bm.pellora");
+    EXPECT_FALSE(absent.failed);
+    EXPECT_EQ(absent.value, std::nullopt);
+  }
+  // Every page after the first (the schema) goes bad, as a failing disk leaves them.
+  std::string bytes = contents().at(std::string(kStoreFileName));
+  ASSERT_GT(bytes.size(), 100u);
+  const std::size_t page =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  ASSERT_LT(page, bytes.size());
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page), bytes.end(), '\xa5');
+  std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+
+  SqliteStore store(file(), kShortWaits);
+  ASSERT_TRUE(store.usable());
+  for (const char* key : {"brenvo.player", "brenvo.bm.pellora"}) {
+    const StoreRead bad = store.read(key);
+    EXPECT_TRUE(bad.failed) << key;
+    EXPECT_EQ(bad.value, std::nullopt) << key;
+    EXPECT_EQ(store.get(key), std::nullopt) << key;
+  }
+}
+
+TEST_F(SqliteStoreTest, AStoreWithNoFileOpenFailsEveryReadButAnswersItsOwnWrites) {
+  std::ofstream(folder / "garbage.db", std::ios::binary) << std::string(4096, 'g');
+  SqliteStore store(folder / "garbage.db", kShortWaits);
+  EXPECT_TRUE(store.read("brenvo.player").failed);
+  EXPECT_FALSE(store.set("pellora.variant", "balls"));
+  const StoreRead kept = store.read("pellora.variant");
+  EXPECT_FALSE(kept.failed);
+  EXPECT_EQ(kept.value, "balls");
+}
+
 TEST_F(SqliteStoreTest, ACorruptFileReadsAsEmptyRefusesWritesAndIsLeftAlone) {
   std::string garbage;
   for (int i = 0; i < 400; ++i)
@@ -260,6 +304,7 @@ TEST_F(SqliteStoreTest, AReadOnlyFileStillReadsButRefusesWrites) {
 TEST(MemoryStoreTest, BehavesLikeTheFileStore) {
   MemoryStore store;
   EXPECT_EQ(store.get("a"), std::nullopt);
+  EXPECT_FALSE(store.read("a").failed);
   EXPECT_TRUE(store.set("a", "1"));
   EXPECT_TRUE(store.set("a", "2"));
   EXPECT_EQ(store.get("a"), "2");

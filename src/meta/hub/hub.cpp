@@ -7,7 +7,9 @@
 
 #include "meta/art/tile.h"
 #include "meta/hub/hub_actions.h"
+#include "meta/hub/panel_kit.h"
 #include "meta/season_points.h"
+#include "ui/query.h"
 
 namespace pellora::meta {
 namespace {
@@ -192,6 +194,25 @@ void Hub::close() {
   panel_.setVisible(false);
   panel_.clear();
   if (hooks_.onClose) hooks_.onClose();
+}
+
+bool Hub::panelKey(std::string_view key, bool repeat) {
+  const bool escape = key == "Escape";
+  const bool press = key == "Enter" || key == " ";
+  if (!panelOpen_ || !(escape || press)) return false;
+  if (repeat) return true;
+  if (escape) {
+    close();
+    return true;
+  }
+  const ui::Element* main = panel_.root() != nullptr
+                                ? ui::findFirst(*panel_.root(), ui::withTag(panel::kMainTag))
+                                : nullptr;
+  if (main != nullptr && main->action() && main->enabled()) {
+    const ui::Action action = *main->action();  // the press rebuilds the panel
+    click(action);
+  }
+  return true;
 }
 
 void Hub::reopen() {

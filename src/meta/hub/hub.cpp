@@ -109,7 +109,10 @@ const CatalogueItem* Hub::item(std::string_view id) const {
 void Hub::applyFx() {
   FxChoice choice;
   const auto show = [&choice](const Season& season, bool gold) {
-    choice.kind = season.particles;
+    // A season without particles, or with "none" (no kind of the seasons file), falls as sun
+    // sprites like any kind the overlay does not know.
+    const bool noKind = season.particles.empty() || season.particles == "none";
+    choice.kind = noKind ? std::string(kSunSprites) : season.particles;
     choice.palette = season.palette;
     choice.motif = season.motif;
     choice.gold = gold;

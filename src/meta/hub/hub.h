@@ -59,6 +59,10 @@ struct HubEnv {
 };
 
 // What the particle overlay is asked to show.
+// The kind the hub asks for when a season names none: sun sprites falling, as the overlay
+// shows any kind it does not know.
+inline constexpr std::string_view kSunSprites = "sun";
+
 struct FxChoice {
   std::string kind = "none";  // a particle kind of the season ("snow", ...), or "none"
   Palette palette;

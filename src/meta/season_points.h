@@ -11,13 +11,8 @@
 
 namespace pellora::meta {
 
-inline constexpr int kDailyLevelPoints = 5;  // a daily level won, whatever its stars
-inline constexpr int kDailyGiftPoints = 5;   // the daily gift claimed while a season runs
-
-// A regular level won (replays too): 2 + stars (1 to 3).
-[[nodiscard]] constexpr int levelPoints(int stars) {
-  return 2 + stars;
-}
+// The points of a won level are the game's (config/level_points.h), handed in through the hub.
+inline constexpr int kDailyGiftPoints = 5;  // the daily gift claimed while a season runs
 
 // Adds n points (rounded, halves up) to the season in force. Returns the toast
 // "{name} reward ready! Open the season to claim it." when the award made more rewards

@@ -250,15 +250,15 @@ bool Layer::key(const KeyPress& k) {
   const std::size_t limit = f->field().maxLength;
   caretSince_ = clock_;
   touched();
-  if (name == "enter" || name == "return" || name == "kp_enter") {
+  if (name == "enter") {
     run(f->field().submit);
   } else if (name == "backspace") {
     edit.backspace();
   } else if (name == "delete") {
     edit.deleteForward();
-  } else if (name == "arrowleft" || name == "left") {
+  } else if (name == "arrowleft") {
     edit.left(k.shift);
-  } else if (name == "arrowright" || name == "right") {
+  } else if (name == "arrowright") {
     edit.right(k.shift);
   } else if (name == "home") {
     edit.home(k.shift);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/level_points.h"
 #include "meta/season_points.h"
 #include "platform/store/key_value_store.h"
 

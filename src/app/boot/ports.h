@@ -111,7 +111,7 @@ class UsagePingPort {
   virtual void run(std::string_view gameId) = 0;
 };
 
-// ---- Stand-ins until the real parts exist: they do nothing ----
+// ---- Stand-ins that do nothing: what the boot runs for a part its maker leaves out ----
 
 class SilentSound final : public SoundPort {
  public:

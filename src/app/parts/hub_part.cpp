@@ -54,7 +54,9 @@ class HubPart final : public HubPort {
     hub_->panelLayer().setOrder(stacking::kHubPanel);
     hub_->toastLayer().setOrder(stacking::kToasts);
     hub_->noticeLayer().setOrder(stacking::kNotice);
-    panel_.emplace(hub_->panelLayer());
+    panel_.emplace(hub_->panelLayer(), [hub = hub_.get()](const KeyDown& key) {
+      return hub->panelKey(key.key, key.repeat);
+    });
     toasts_.emplace(hub_->toastLayer());
     notice_.emplace(hub_->noticeLayer());
     for (UiLayerHost* host : {&*panel_, &*toasts_, &*notice_})

@@ -47,7 +47,9 @@ bool UiLayerHost::readsBeneath() const {
 
 bool UiLayerHost::input(const InputEvent& event) {
   const std::optional<ui::InputEvent> converted = toUiEvent(event);
-  return converted && layer_.input(*converted);
+  if (converted && layer_.input(*converted)) return true;
+  const auto* key = std::get_if<KeyDown>(&event);
+  return key != nullptr && unclaimed_ && layer_.takesInput() && unclaimed_(*key);
 }
 
 }  // namespace pellora::app

@@ -2,7 +2,9 @@
 // window's events into the toolkit's and forwards sizing, ticking, drawing and hit testing.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/layers/layer.h"
 #include "ui/input.h"
@@ -15,7 +17,11 @@ namespace pellora::app {
 
 class UiLayerHost final : public Layer {
  public:
-  explicit UiLayerHost(ui::Layer& layer) : layer_(layer) {}
+  // Given a key that no element of the layer took; true when that used it up.
+  using UnclaimedKey = std::function<bool(const KeyDown&)>;
+
+  explicit UiLayerHost(ui::Layer& layer, UnclaimedKey unclaimed = {})
+      : layer_(layer), unclaimed_(std::move(unclaimed)) {}
 
   [[nodiscard]] int order() const override { return layer_.order(); }
   [[nodiscard]] bool visible() const override { return layer_.visible(); }
@@ -36,6 +42,7 @@ class UiLayerHost final : public Layer {
 
  private:
   ui::Layer& layer_;
+  UnclaimedKey unclaimed_;
 };
 
 }  // namespace pellora::app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/level_points.h"
 #include "core/daily_level.h"
 #include "core/day_key.h"
 #include "core/level_generator.h"
@@ -9,8 +10,6 @@
 
 namespace pellora {
 namespace {
-
-constexpr int kDailyPoints = 5;
 
 std::string yesterdayOf(std::string_view today) {
   const auto date = parseDayKey(today);
@@ -67,12 +66,12 @@ std::vector<std::string> recordResult(SaveRecord& record, const WinResult& win,
                                       std::string_view today, std::span<const Booster> boosters,
                                       const SeasonPoints& points) {
   std::vector<std::string> awards;
-  int earned = kDailyPoints;
+  int earned = kDailyLevelPoints;
   if (win.daily) {
     recordDaily(record, win, today);
   } else {
     awards = recordLevel(record, win, boosters);
-    earned = 2 + win.stars;
+    earned = levelPoints(win.stars);
   }
   if (points) points(earned);
   return awards;

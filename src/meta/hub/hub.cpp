@@ -7,7 +7,9 @@
 
 #include "meta/art/tile.h"
 #include "meta/hub/hub_actions.h"
+#include "meta/hub/panel_kit.h"
 #include "meta/season_points.h"
+#include "ui/query.h"
 
 namespace pellora::meta {
 namespace {
@@ -107,7 +109,10 @@ const CatalogueItem* Hub::item(std::string_view id) const {
 void Hub::applyFx() {
   FxChoice choice;
   const auto show = [&choice](const Season& season, bool gold) {
-    choice.kind = season.particles;
+    // A season without particles, or with "none" (no kind of the seasons file), falls as sun
+    // sprites like any kind the overlay does not know.
+    const bool noKind = season.particles.empty() || season.particles == "none";
+    choice.kind = noKind ? std::string(kSunSprites) : season.particles;
     choice.palette = season.palette;
     choice.motif = season.motif;
     choice.gold = gold;
@@ -192,6 +197,25 @@ void Hub::close() {
   panel_.setVisible(false);
   panel_.clear();
   if (hooks_.onClose) hooks_.onClose();
+}
+
+bool Hub::panelKey(std::string_view key, bool repeat) {
+  const bool escape = key == "Escape";
+  const bool press = key == "Enter" || key == " ";
+  if (!panelOpen_ || !(escape || press)) return false;
+  if (repeat) return true;
+  if (escape) {
+    close();
+    return true;
+  }
+  const ui::Element* main = panel_.root() != nullptr
+                                ? ui::findFirst(*panel_.root(), ui::withTag(panel::kMainTag))
+                                : nullptr;
+  if (main != nullptr && main->action() && main->enabled()) {
+    const ui::Action action = *main->action();  // the press rebuilds the panel
+    click(action);
+  }
+  return true;
 }
 
 void Hub::reopen() {

@@ -7,7 +7,7 @@
 //
 //   start       init (once): store, seasons file, season state, looks in use, effects
 //   state       refreshSeason, item, applyFx, equip, points, useSeasonsFile
-//   interface   menuBar, autoDaily, open, close, rewarded, toast, notice, click
+//   interface   menuBar, autoDaily, open, close, panelKey, rewarded, toast, notice, click
 //   layers      panelLayer, toastLayer, noticeLayer: the app stacks them in its layer order
 //
 // The game shell, the board and the screens are not known here: the game hands in hooks,
@@ -59,6 +59,10 @@ struct HubEnv {
 };
 
 // What the particle overlay is asked to show.
+// The kind the hub asks for when a season names none: sun sprites falling, as the overlay
+// shows any kind it does not know.
+inline constexpr std::string_view kSunSprites = "sun";
+
 struct FxChoice {
   std::string kind = "none";  // a particle kind of the season ("snow", ...), or "none"
   Palette palette;
@@ -110,6 +114,11 @@ class Hub {
   void autoDaily();
   void open(std::string_view panel);
   void close();
+  // A key (by its name: "Escape", "Enter", " ") that no element of the open panel took.
+  // Escape closes the panel as its close button does; Enter or Space presses its main button
+  // (the call to action) when it shows one. True when the key was used; a held key repeating
+  // is used up without acting again. False when no panel is open.
+  bool panelKey(std::string_view key, bool repeat = false);
   void rewarded(const Reward& reward);
   void toast(std::string text);
   void notice(std::string text);

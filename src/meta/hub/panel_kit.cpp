@@ -111,7 +111,8 @@ Element callToAction(std::string text, Action action) {
                         .background(Fill::vertical(kGoldTop, kGoldBottom))
                         .color(kGoldText)
                         .fontSize(18)
-                        .bold(),
+                        .bold()
+                        .tag(std::string(kMainTag)),
                     action);
 }
 

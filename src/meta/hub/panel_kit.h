@@ -40,7 +40,11 @@ enum class Width { Normal, Wide };  // 460 px, or 620 px for the season panel an
 // "1,234": thousands separated by commas.
 [[nodiscard]] std::string enUs(long long n);
 
+// The tag of a panel's main button, the one Enter presses.
+inline constexpr std::string_view kMainTag = "main";
+
 // The call-to-action: 50 px high, full width, radius 16, gold gradient, dark 18 px bold text.
+// It is its panel's main button (tagged kMainTag).
 [[nodiscard]] ui::Element callToAction(std::string text, ui::Action action);
 // A small action button ("Claim", "Use", prices): 30 px high, radius 10, green gradient, dark
 // green 13 px bold text.

@@ -14,9 +14,10 @@ std::string Sharer::message(std::string_view text) const {
 void Sharer::share(std::string_view text) {
   const std::string said = message(text);
   static_cast<void>(copy(said));  // a clipboard that fails changes nothing else
-  if (openAddress(messagingShareAddress(addresses_.messaging, said))) {
-    toast(kShareCopiedToast);
-  }
+  // Without a browser the message stays on the clipboard, ready to paste: the toast says so.
+  if (hooks_.open)
+    static_cast<void>(hooks_.open(messagingShareAddress(addresses_.messaging, said)));
+  toast(kShareCopiedToast);
 }
 
 void Sharer::openGame(std::string_view id) {

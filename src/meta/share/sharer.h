@@ -1,7 +1,8 @@
 // Sharing a result and opening the maker's other games: the "share" and "game" actions of the
 // results cards. The message goes on the clipboard and into the messaging service's share
-// address, opened in the system browser; a browser that cannot be opened gets the address on
-// the clipboard instead, and a toast says so.
+// address, opened in the system browser; without a browser the message stays on the
+// clipboard. A game's page that the browser cannot open is put on the clipboard instead, and
+// a toast says so.
 #pragma once
 
 #include <functional>
@@ -35,9 +36,10 @@ class Sharer {
   Sharer(std::string game, ShareAddresses addresses, ShareHooks hooks);
 
   // The message (the text, a space and the game's page) on the clipboard, the messaging
-  // share address with it opened, then the toast "Link copied too, ...".
+  // share address with it opened, then the toast "Link copied too, ..." (also when the
+  // browser cannot be opened: the message is still on the clipboard).
   void share(std::string_view text);
-  // The maker's page of the game `id` in the browser.
+  // The maker's page of the game `id` in the browser; without one, on the clipboard.
   void openGame(std::string_view id);
 
   [[nodiscard]] std::string message(std::string_view text) const;

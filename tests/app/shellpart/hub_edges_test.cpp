@@ -126,6 +126,16 @@ TEST_F(Edges, ChallengeAFriendCopiesOpensTheMessagingAddressAndSaysSo) {
   EXPECT_EQ(hub->toasts(), std::vector<std::string>{std::string(meta::kShareCopiedToast)});
 }
 
+TEST_F(Edges, ChallengeAFriendWithoutABrowserLeavesTheMessageCopied) {
+  start("2026-12-15");
+  opener.works = false;
+  EXPECT_TRUE(hub->click({"share", "Out of moves in pellora. Can you beat me?"}));
+  EXPECT_EQ(opener.opened.size(), 1u);
+  EXPECT_EQ(copied, std::vector<std::string>{
+                        "Out of moves in pellora. Can you beat me? https://play.example/pellora/"});
+  EXPECT_EQ(hub->toasts(), std::vector<std::string>{std::string(meta::kShareCopiedToast)});
+}
+
 TEST_F(Edges, AGameOfTheRowWithoutABrowserIsCopiedInstead) {
   start("2026-12-15");
   opener.works = false;

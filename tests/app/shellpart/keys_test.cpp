@@ -8,6 +8,8 @@
 #include "app/parts/game_parts.h"
 #include "config/game_config.h"
 #include "game/progress/progression.h"
+#include "meta/hub/hub_actions.h"
+#include "meta/meta_record.h"
 #include "platform/audio/offline_output.h"
 #include "shell_probe.h"
 #include "support/shortest_solution.h"
@@ -106,6 +108,39 @@ TEST(KeysPlay, DuringPlayEscapePausesAndTheBoosterKeysSpend) {
   press(game, "Enter", false, false, 500);
   EXPECT_EQ(game.boot().state().mode, Mode::map);
   EXPECT_EQ(cardText(game), "");
+}
+
+// The daily gift opens by itself for a new player; Escape closes it as its "×" does and
+// Enter presses its main button, "Claim today's gift". A held key acts once.
+TEST(KeysPlay, TheHubsPanelsAnswerEscapeAndEnter) {
+  MemoryStore store;
+  store.set("brenvo.bm.pellora", R"({"v":1,"fx":"off"})");  // no particles; the gift is ready
+  HeadlessGame::Options options;
+  options.store = &store;
+  HeadlessGame game(std::move(options));
+  game.advance(2500);
+  const auto hubPanel = [&game] { return testing::panel(game, stacking::kHubPanel); };
+  ASSERT_NE(hubPanel(), nullptr) << "the daily gift opened by itself";
+  EXPECT_NE(ui::allText(*hubPanel()->root()).find("Claim today's gift"), std::string::npos);
+
+  press(game, "Escape", false, false, 500);
+  EXPECT_EQ(hubPanel(), nullptr);
+  EXPECT_EQ(cardText(game), "") << "the key went no further";
+  EXPECT_EQ(meta::readMetaRecord(*store.get("brenvo.bm.pellora")).gems, 0);
+
+  const std::string daily = meta::actions::act(meta::actions::kDaily).name;
+  ASSERT_TRUE(testing::clickAction(game, hud(game), daily));
+  ASSERT_NE(hubPanel(), nullptr);
+  press(game, "Enter", false, false, 500);
+  game.input(KeyDown{"Enter", true, false, false});  // held: no second press
+  EXPECT_EQ(meta::readMetaRecord(*store.get("brenvo.bm.pellora")).gems, 10);
+  ASSERT_NE(hubPanel(), nullptr);
+  EXPECT_NE(ui::allText(*hubPanel()->root()).find("Claimed today. Come back tomorrow!"),
+            std::string::npos);
+  press(game, "Enter", false, false, 500);  // no main button now: nothing happens
+  EXPECT_EQ(meta::readMetaRecord(*store.get("brenvo.bm.pellora")).gems, 10);
+  press(game, "Escape", false, false, 500);
+  EXPECT_EQ(hubPanel(), nullptr);
 }
 
 // The sound opens at the first key press as at the first click. Without a device, a burst of

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "hub_fixture.h"
+#include "meta/fx/particles.h"
 #include "support/assertion.h"
 
 namespace pellora::meta {
@@ -167,6 +168,33 @@ TEST_F(HubTest, EffectsOffThisSeasonAndAnOwnedEffect) {
   ASSERT_TRUE(pressText("Using"));  // back to the season's own effect
   EXPECT_EQ(record().fx, "auto");
   EXPECT_EQ(hub->fx().kind, "snow");
+}
+
+// The seasons file's rule: a season whose particles are missing or of a kind the overlay does
+// not know falls as sun sprites, never as nothing.
+TEST_F(HubTest, ASeasonWithoutAKnownParticleKindFallsAsSunSprites) {
+  const struct {
+    const char* particles;
+    bool sun;  // falls as sun sprites rather than as its own kind
+  } cases[] = {{"snow", false}, {"", true}, {"none", true}, {"rain", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.particles);
+    start("2026-12-15");
+    SeasonsFile file = builtinSeasonsFile();
+    for (Season& season : file.seasons)
+      if (season.id == "winter") season.particles = c.particles;
+    hub->useSeasonsFile(file);
+    const std::string kind = hub->fx().kind;
+    EXPECT_EQ(hub->fx().motif, "snowflake");
+    if (!c.sun) {
+      EXPECT_EQ(kind, c.particles);
+      continue;
+    }
+    EXPECT_NE(kind, "none");
+    EXPECT_FALSE(kind.empty());
+    EXPECT_EQ(spriteMotifs(kind), std::vector<std::string_view>{"sun"});
+    EXPECT_FALSE(rises(kind));
+  }
 }
 
 TEST_F(HubTest, AThirdToastPushesOutTheOldestAndEachLeavesAfterItsTime) {

@@ -52,13 +52,16 @@ TEST(Sharer, AClipboardThatFailsStillShares) {
   EXPECT_EQ(r.toasts, std::vector<std::string>{std::string(kShareCopiedToast)});
 }
 
-TEST(Sharer, WithoutABrowserTheAddressIsCopiedInstead) {
+// Without a browser the shared message stays on the clipboard, where its toast says it is;
+// only an address with no message of its own (a game's page) is copied in its place.
+TEST(Sharer, WithoutABrowserTheMessageStaysCopiedAndOnlyAGamesAddressIsCopiedInstead) {
   Recorder r;
   r.browserWorks = false;
   Sharer sharer("pellora", kAddresses, r.hooks());
   sharer.share(kText);
-  EXPECT_EQ(r.copied, (std::vector<std::string>{kMessage, kShareAddress}));
-  EXPECT_EQ(r.toasts, std::vector<std::string>{std::string(kNoBrowserToast)});
+  EXPECT_EQ(r.opened, std::vector<std::string>{kShareAddress});
+  EXPECT_EQ(r.copied, std::vector<std::string>{kMessage});
+  EXPECT_EQ(r.toasts, std::vector<std::string>{std::string(kShareCopiedToast)});
 
   r.copied.clear(), r.toasts.clear();
   sharer.openGame("wordlo");

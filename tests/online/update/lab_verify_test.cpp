@@ -32,13 +32,29 @@ TEST(LabVerify, PrintsTheVerdictAsJson) {
        {{"ok", false}, {"error", "the signature is for version 0.3.3, not 0.3.4"}}},
       {{"verify", file, "@@", key.publicKeyText()},
        {{"ok", false}, {"error", "the signature is not valid base64"}}},
-      {{"verify", file + ".none", signature, key.publicKeyText()},
-       {{"ok", false}, {"error", "the release file cannot be read"}}},
   };
   for (const Case& c : cases) {
     const lab::Outcome outcome = lab::run(c.args);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(nlohmann::json::parse(outcome.out), c.out) << outcome.out;
+  }
+}
+
+// As with the seasons file of --file: one line on standard error, status 2, nothing printed.
+TEST(LabVerify, AReleaseFileThatCannotBeReadIsBadInput) {
+  TestFolder folder;
+  const SigningKey key(folder.path(), "maker");
+  const std::string file = (folder / "setup.exe").string();
+  writeBytes(file, "MZ release");
+  const std::string signature = key.sign(file, "timestamp:1 version:0.3.3");
+  for (const std::string& unreadable : {file + ".none", folder.path().string()}) {
+    SCOPED_TRACE(unreadable);
+    const lab::Outcome outcome = lab::run({"verify", unreadable, signature, key.publicKeyText()});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.err.starts_with("cannot read the release file ")) << outcome.err;
+    EXPECT_NE(outcome.err.find(unreadable), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), std::string::npos) << "one line";
   }
 }
 

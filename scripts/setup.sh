@@ -15,7 +15,7 @@ packages=(
   libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libzip-dev minisign
   libcpp-httplib-dev libssl-dev openssl zlib1g-dev
   xvfb xdotool imagemagick x11-utils libx11-dev
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev desktop-file-utils appstream lintian man-db
 )
 # The Windows cross build of the standard-library parts and wine to run its tests.
 if [ "${1:-}" = windows ]; then packages+=(mingw-w64 wine64 googletest); fi

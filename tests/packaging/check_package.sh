@@ -3,7 +3,9 @@
 #   1. `cmake --install` into a temporary root puts every file in its place, and nothing else;
 #   2. the .deb CPack makes holds the same files, names its dependencies and installs into
 #      another root with `dpkg-deb -x`;
-#   3. desktop-file-validate and appstreamcli pass on both trees.
+#   3. desktop-file-validate and appstreamcli pass on both trees, and the manual page, the
+#      copyright file and the changelog read as their tools read them;
+#   4. lintian finds no error in the .deb (its warnings are printed).
 #
 #   check_package.sh BUILD_DIR VERSION
 set -euo pipefail
@@ -27,10 +29,13 @@ png_size() {
 check_tree() {
   local root="$1" what="$2"
   local expected=(
-    usr/bin/pellora
+    usr/games/pellora
     "usr/share/applications/$id.desktop"
     "usr/share/metainfo/$id.metainfo.xml"
     usr/share/icons/hicolor/scalable/apps/pellora.svg
+    usr/share/man/man6/pellora.6.gz
+    usr/share/doc/pellora/copyright
+    usr/share/doc/pellora/changelog.gz
   )
   for size in 16 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/pellora.png")
@@ -38,7 +43,7 @@ check_tree() {
   for file in "${expected[@]}"; do
     [ -f "$root/$file" ] || problem "$what: $file is missing"
   done
-  [ -x "$root/usr/bin/pellora" ] || problem "$what: usr/bin/pellora is not executable"
+  [ -x "$root/usr/games/pellora" ] || problem "$what: usr/games/pellora is not executable"
   for size in 16 24 32 48 64 128 256; do
     local png="$root/usr/share/icons/hicolor/${size}x${size}/apps/pellora.png"
     [ -f "$png" ] || continue
@@ -55,6 +60,38 @@ check_tree() {
   appstreamcli validate-tree --no-net "$root" || problem "$what: AppStream tree"
   grep -qx "Exec=pellora" "$root/usr/share/applications/$id.desktop" || problem "$what: Exec"
   grep -qx "Icon=pellora" "$root/usr/share/applications/$id.desktop" || problem "$what: Icon"
+
+  # The manual page formats without a warning, under its name.
+  local man="$root/usr/share/man/man6/pellora.6.gz"
+  if [ -f "$man" ]; then
+    local warnings
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man" 2>&1 >/dev/null)" ||
+      problem "$what: the manual page does not format"
+    [ -z "$warnings" ] || problem "$what: the manual page warns: $warnings"
+    [ "$(zcat "$man" | grep -c '^\.TH PELLORA 6 ')" = 1 ] || problem "$what: the manual page's title"
+  fi
+  # The changelog's latest entry is this version; the copyright file names both licences.
+  local changelog="$root/usr/share/doc/pellora/changelog.gz"
+  if [ -f "$changelog" ]; then
+    local logged
+    zcat "$changelog" >"$work/changelog"
+    logged="$(dpkg-parsechangelog -l "$work/changelog" -S Version)" ||
+      problem "$what: the changelog does not parse"
+    [ "$logged" = "$want_version" ] || problem "$what: the changelog's latest version is $logged"
+  fi
+  local copyright="$root/usr/share/doc/pellora/copyright"
+  if [ -f "$copyright" ]; then
+    [ "$(sed -n 1p "$copyright")" = 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
+      problem "$what: the copyright file is not machine-readable"
+    grep -qx 'License: OFL-1.1' "$copyright" || problem "$what: the font's licence"
+    grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$copyright" || problem "$what: the font licence's text"
+  fi
+  # Compressed as gzip -9n: no file name and no time in the header, the best compression.
+  for gz in "$man" "$changelog"; do
+    [ -f "$gz" ] || continue
+    [ "$(od -An -tu1 -j3 -N6 "$gz" | tr -s ' ')" = " 0 0 0 0 0 2" ] ||
+      problem "$what: $gz is not compressed with gzip -9n"
+  done
 }
 
 # 1. cmake --install
@@ -87,8 +124,16 @@ else
     dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q 'install ok installed' ||
       problem "dependency $dep is not installed on this machine"
   done
+  # The first line of the description says what the package is, not its name.
+  summary="$(dpkg-deb -f "$deb" Description | sed -n 1p)"
+  [[ "$summary" != pellora* ]] || problem "the description starts with the package's name"
   dpkg-deb -x "$deb" "$work/unpacked"
   check_tree "$work/unpacked" ".deb"
+
+  # 4. lintian: errors fail, warnings are shown.
+  lintian --no-cfg --fail-on error --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 ||
+    problem "lintian finds errors"
+  cat "$work/lintian"
   echo "package: $(basename "$deb") $(stat -c %s "$deb") bytes," \
     "installed $(du -sk --apparent-size "$work/unpacked/usr" | cut -f1) KiB"
 fi

@@ -2,10 +2,11 @@
 // it. The whole game is played headless (the map's pulse and scrolling, a card opening and
 // closing, pours, the win's floating words and sparks, the results card, a resize) and after
 // every frame the window's pixels, as the frames left them, are compared with the picture
-// painted afresh.
+// painted afresh. A pointer that changes nothing must paint nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "gfx/pixels.h"
 #include "shell_probe.h"
 #include "support/shortest_solution.h"
+#include "ui/query.h"
 
 namespace pellora::app {
 namespace {
@@ -230,6 +232,66 @@ TEST(FrameDamage, AStillFramePresentsNothingAndAPourPaintsOnlyItsTubes) {
 INSTANTIATE_TEST_SUITE_P(Ratios, DamageFrames,
                          ::testing::Values(ScreenSize{900, 700, 1}, ScreenSize{640, 560, 2}),
                          [](const auto& info) { return info.param.ratio == 1 ? "one" : "two"; });
+
+// A pointer moving with no button held, 30 times a second for a second, over a still screen:
+// it changes nothing, so it paints nothing (the map's pulsing node goes on painting its own
+// box, a fiftieth of the window at most).
+struct PointerCase {
+  const char* name;
+  bool play;         // over the board rather than the map
+  bool overPlay;     // round the map HUD's "Play" button rather than the middle of the window
+  double mostShare;  // the largest share of the window one frame may paint
+};
+
+class PointerFrames : public ::testing::TestWithParam<PointerCase> {};
+
+TEST_P(PointerFrames, AMoveWithNoButtonHeldPaintsNothingOfItsOwn) {
+  const PointerCase c = GetParam();
+  MemoryStore store;
+  HeadlessGame::Options options = testing::quiet(store);
+  HeadlessGame* running = nullptr;
+  std::vector<std::vector<PixelBox>> painted;
+  options.afterFrame = [&] {
+    if (running != nullptr) painted.push_back(running->presented());
+  };
+  HeadlessGame game(std::move(options));
+  running = &game;
+  if (c.play) {
+    startLevelOne(game);
+  } else {
+    game.loadPictures();
+    game.advance(2000);
+  }
+  game.advance(1000);
+  gfx::Point centre{game.screen().width / 2, game.screen().height / 2};
+  if (c.overPlay) {
+    const ui::Layer* shown = hud(game);
+    ASSERT_NE(shown, nullptr);
+    const ui::Element* button = ui::findByAction(*shown->root(), "play");
+    ASSERT_NE(button, nullptr);
+    const std::optional<ui::Point> at = shown->centreOf(*button);
+    ASSERT_TRUE(at.has_value());
+    centre = {at->x, at->y};
+  }
+
+  painted.clear();
+  for (int i = 0; i < 30; ++i) {
+    const double angle = 0.4 * i;
+    game.input(PointerMove{centre.x + 12 * std::cos(angle), centre.y + 8 * std::sin(angle), false});
+    game.advance(33);
+  }
+  const gfx::Canvas* window = game.window();
+  ASSERT_NE(window, nullptr);
+  const double whole = static_cast<double>(window->pixelWidth()) * window->pixelHeight();
+  for (const std::vector<PixelBox>& boxes : painted)
+    EXPECT_LE(static_cast<double>(area(boxes)) / whole, c.mostShare) << "a move repainted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PointerFrames,
+                         ::testing::Values(PointerCase{"map", false, false, 0.02},
+                                           PointerCase{"mapPlayButton", false, true, 0.02},
+                                           PointerCase{"board", true, false, 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pellora::app

@@ -1,8 +1,9 @@
 // Frames that repaint only what changed must leave the window exactly as a full repaint paints
 // it. The whole game is played headless (the map's pulse and scrolling, a card opening and
-// closing, pours, the win's floating words and sparks, the results card, a resize) and after
-// every frame the window's pixels, as the frames left them, are compared with the picture
-// painted afresh. A pointer that changes nothing must paint nothing.
+// closing, pours, the win's floating words and sparks, the results card, a resize), also with
+// the season's particles falling over it, and after every frame the window's pixels, as the
+// frames left them, are compared with the picture painted afresh. A pointer that changes
+// nothing must paint nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,11 +42,20 @@ long long area(const std::vector<PixelBox>& boxes) {
   return sum;
 }
 
-// A headless game on a quiet map whose every frame is checked against a full repaint.
+// The winter effect chosen, falling whatever the platform's preference.
+void withWinter(MemoryStore& store, HeadlessGame::Options& options) {
+  static_cast<void>(
+      store.set("brenvo.bm.pellora", R"({"v":1,"inv":["fx-winter"],"fx":"fx-winter"})"));
+  options.reduceMotion = false;
+}
+
+// A headless game on a quiet map whose every frame is checked against a full repaint; with
+// `particles`, the winter effect falls over it.
 class CheckedGame {
  public:
-  explicit CheckedGame(ScreenSize screen) {
+  explicit CheckedGame(ScreenSize screen, bool particles = false) {
     HeadlessGame::Options options = testing::quiet(store_);
+    if (particles) withWinter(store_, options);
     options.screen = screen;
     options.afterFrame = [this] { check(); };
     game_ = std::make_unique<HeadlessGame>(std::move(options));
@@ -227,6 +237,54 @@ TEST(FrameDamage, AStillFramePresentsNothingAndAPourPaintsOnlyItsTubes) {
     for (const PixelBox& b : boxes)
       EXPECT_GT(b.y, bar) << "the top bar is painted again";
   }
+}
+
+// The particles fall over the map, a card, the board and its pours: frames in which only they
+// move put back their boxes from the scene kept beneath them and show only those.
+TEST_P(DamageFrames, MatchFullRepaintsPixelForPixelWithParticlesFalling) {
+  const ScreenSize screen = GetParam();
+  CheckedGame checked(screen, true);
+  HeadlessGame& game = checked.game();
+  checked.step("splash");
+  game.loadPictures();
+  game.advance(2000);
+  ASSERT_FALSE(checked.game().boot().context().layers.overlay() == nullptr) << "no particles fall";
+  checked.step("particles over the map");
+  game.advance(1000);
+  checked.step("pointer over the map");
+  for (int i = 0; i < 10; ++i) {
+    game.input(PointerMove{screen.width / 2 + 7.0 * i, screen.height / 2, false});
+    game.advance(33);
+  }
+  checked.step("map scroll");
+  game.input(Wheel{screen.width / 2, screen.height / 2, 0, -120});
+  game.advance(500);
+  checked.step("card opens");
+  ASSERT_TRUE(tabTo(game, "play"));
+  press(game, "Enter", false, false, 600);
+  ASSERT_NE(testing::card(game), nullptr);
+  checked.step("particles under the card");
+  game.advance(300);
+  press(game, "Enter", false, false, 600);  // "Play"
+  ASSERT_EQ(game.boot().state().mode, Mode::play);
+  checked.step("particles over the board");
+  game.advance(1000);
+  checked.step("pour");
+  const Level level = levelFor(1, resolveLook("sort"));
+  const auto [source, target] = pellora::testing::shortestSolution(level.tubes).front();
+  press(game, std::to_string(source + 1));
+  press(game, std::to_string(target + 1), false, false, 800);
+  checked.step("resize");
+  game.resize({screen.width - 60, screen.height + 40, screen.ratio});
+  game.advance(500);
+
+  EXPECT_EQ(checked.faults, 0) << checked.firstFault;
+  EXPECT_GE(checked.frames, 200);
+  // Falling particles alone paint their own boxes, far from the whole window.
+  EXPECT_LT(checked.mostPainted["particles over the map"], 0.25);
+  EXPECT_LT(checked.mostPainted["particles over the board"], 0.25);
+  EXPECT_LT(checked.mostPainted["pointer over the map"], 0.25);
+  EXPECT_EQ(checked.mostPainted["resize"], 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, DamageFrames,

@@ -164,6 +164,16 @@ int main(int argc, char** argv) {
   cairo_surface_flush(target);
   SDL_UpdateWindowSurface(window);
 
+  // No particles: a window that only takes its events (the floor of a moving pointer's cost).
+  if (count == 0) {
+    const Uint32 begun = SDL_GetTicks();
+    for (SDL_Event event;;) {
+      if (SDL_WaitEventTimeout(&event, 1000) != 0 && event.type == SDL_QUIT) break;
+      if (seconds > 0 && SDL_GetTicks() - begun > static_cast<Uint32>(seconds) * 1000) break;
+    }
+    std::_Exit(0);
+  }
+
   std::vector<Box> old(particles.size());
   std::vector<SDL_Rect> shown;
   const Uint32 start = SDL_GetTicks();

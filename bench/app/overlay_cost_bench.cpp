@@ -5,6 +5,8 @@
 // 1100 × 800, at pixel ratio 1 or 2 (PELLORA_SCALE). Each row is CPU seconds of the program
 // plus the X server over the same span (10 s):
 //   bare particles       the bare program with as many particles as the game's window holds
+//   bare window, pointer the bare program with none, only taking events, while the pointer
+//                        moves over it as below (what the server and SDL cost for that alone)
 //   map at rest, off     the map, effects off, nothing touched
 //   map at rest, winter  the map with the winter effect chosen
 //   board, winter        a 14-tube board at rest with the winter effect
@@ -63,17 +65,25 @@ void enterBoard(const RunningGame& game) {
   std::this_thread::sleep_for(1500ms);  // the board is in, the card gone
 }
 
-// The pointer going round a circle about (x, y) 30 times a second for the span, no button held.
-void circlePointer(const RunningGame& game, double x, double y) {
+// The pointer going round a circle about (x, y) (logical pixels of a window at `where`) 30
+// times a second for the span, no button held: the server's own warp, no process started.
+void circlePointer(Display* display, const e2e::Geometry& where, int ratio, double x, double y) {
   const auto start = std::chrono::steady_clock::now();
   const auto end = start + span();
   auto next = start;
   for (int step = 0; next < end; ++step) {
     const double angle = step * 0.21;
-    game.moveTo(x + 120 * std::cos(angle), y + 90 * std::sin(angle));
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0,
+                 where.x + static_cast<int>((x + 120 * std::cos(angle)) * ratio),
+                 where.y + static_cast<int>((y + 90 * std::sin(angle)) * ratio));
+    XFlush(display);
     next += std::chrono::microseconds(33333);
     std::this_thread::sleep_until(next);
   }
+}
+void circlePointer(const RunningGame& game, const e2e::VirtualDisplay& screen, int ratio, double x,
+                   double y) {
+  circlePointer(screen.x(), game.where(), ratio, x, y);
 }
 
 void idle() {
@@ -81,10 +91,16 @@ void idle() {
 }
 
 struct Rows {
-  double bare = 0, mapOff = 0, mapWinter = 0, boardWinter = 0, mapPointer = 0, boardOff = 0,
-         boardPointer = 0;
+  CpuUse bare, barePointer, mapOff, mapWinter, boardWinter, mapPointer, boardOff, boardPointer;
   FramePace pace;
 };
+
+// A cell of the table: the sum, then the program's and the X server's parts.
+std::string cell(const CpuUse& use) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f (%.2f + %.2f)", use.total(), use.game, use.server);
+  return text;
+}
 
 Rows measureOnce(const e2e::VirtualDisplay& screen, int ratio, const pellora::Level& level) {
   Rows rows;
@@ -97,7 +113,26 @@ Rows measureOnce(const e2e::VirtualDisplay& screen, int ratio, const pellora::Le
          std::to_string(ratio), std::to_string(count), "0"},
         programEnvironment(screen, data, ratio));
     std::this_thread::sleep_for(1500ms);  // the window is up and its first frame shown
-    rows.bare = cpuDuring(bare.pid(), server, idle).total();
+    rows.bare = cpuDuring(bare.pid(), server, idle);
+  }
+  {
+    const fs::path data = quietData("pellora-bench-bare-window", std::nullopt);
+    e2e::Child bare({PELLORA_BARE_PARTICLES, std::to_string(kWindowWidth),
+                     std::to_string(kWindowHeight), std::to_string(ratio), "0", "0"},
+                    programEnvironment(screen, data, ratio));
+    std::optional<Window> window;
+    e2e::waitFor(
+        [&] {
+          return (window = e2e::findWindow(screen.x(), "pellora-bare-particles")).has_value();
+        },
+        10s);
+    std::this_thread::sleep_for(500ms);
+    if (window) {
+      const e2e::Geometry where = e2e::geometryOf(screen.x(), *window);
+      rows.barePointer = cpuDuring(bare.pid(), server, [&] {
+        circlePointer(screen.x(), where, ratio, kWindowWidth / 2.0, kWindowHeight / 2.0);
+      });
+    }
   }
   {
     const fs::path data = quietData("pellora-bench-winter", level.n, kWinterEffect);
@@ -106,25 +141,25 @@ Rows measureOnce(const e2e::VirtualDisplay& screen, int ratio, const pellora::Le
     if (!game.shown()) return {};
     std::this_thread::sleep_for(3000ms);  // splash gone, pictures decoded: settled
     const double from = steadyMicros();
-    rows.mapWinter = cpuDuring(game.pid(), server, idle).total();
+    rows.mapWinter = cpuDuring(game.pid(), server, idle);
     rows.pace = framePace(frames, from, steadyMicros());
     enterBoard(game);
-    rows.boardWinter = cpuDuring(game.pid(), server, idle).total();
+    rows.boardWinter = cpuDuring(game.pid(), server, idle);
   }
   {
     const fs::path data = quietData("pellora-bench-still", level.n, kEffectsOff);
     RunningGame game(screen, data, ratio);
     if (!game.shown()) return {};
     std::this_thread::sleep_for(3000ms);
-    rows.mapOff = cpuDuring(game.pid(), server, idle).total();
+    rows.mapOff = cpuDuring(game.pid(), server, idle);
     rows.mapPointer = cpuDuring(game.pid(), server, [&] {
-                        circlePointer(game, kWindowWidth / 2.0, kWindowHeight / 2.0 - 60);
-                      }).total();
+      circlePointer(game, screen, ratio, kWindowWidth / 2.0, kWindowHeight / 2.0 - 60);
+    });
     enterBoard(game);
-    rows.boardOff = cpuDuring(game.pid(), server, idle).total();
+    rows.boardOff = cpuDuring(game.pid(), server, idle);
     rows.boardPointer = cpuDuring(game.pid(), server, [&] {
-                          circlePointer(game, kWindowWidth / 2.0, kWindowHeight / 2.0);
-                        }).total();
+      circlePointer(game, screen, ratio, kWindowWidth / 2.0, kWindowHeight / 2.0);
+    });
   }
   return rows;
 }
@@ -140,22 +175,28 @@ void BM_ParticlesAndPointer(benchmark::State& state) {
   Rows rows;
   for (auto _ : state) {
     rows = measureOnce(screen, ratio, level);
-    if (rows.mapWinter <= 0) {
+    if (rows.mapWinter.total() <= 0) {
       state.SkipWithError("no window");
       return;
     }
   }
-  state.counters["bare"] = rows.bare;
-  state.counters["map_off"] = rows.mapOff;
-  state.counters["map_winter"] = rows.mapWinter;
-  state.counters["board_winter"] = rows.boardWinter;
-  state.counters["map_pointer"] = rows.mapPointer;
-  state.counters["board_off"] = rows.boardOff;
-  state.counters["board_pointer"] = rows.boardPointer;
-  const double mapWinterToBare = rows.mapWinter / rows.bare;
-  const double boardWinterToBare = rows.boardWinter / rows.bare;
-  const double mapPointerToRest = rows.mapPointer / rows.mapOff;
-  const double boardPointerToRest = rows.boardPointer / rows.boardOff;
+  const auto count = [&](const std::string& name, const CpuUse& use) {
+    state.counters[name] = use.total();
+    state.counters[name + "_game"] = use.game;
+    state.counters[name + "_xserver"] = use.server;
+  };
+  count("bare", rows.bare);
+  count("bare_pointer", rows.barePointer);
+  count("map_off", rows.mapOff);
+  count("map_winter", rows.mapWinter);
+  count("board_winter", rows.boardWinter);
+  count("map_pointer", rows.mapPointer);
+  count("board_off", rows.boardOff);
+  count("board_pointer", rows.boardPointer);
+  const double mapWinterToBare = rows.mapWinter.total() / rows.bare.total();
+  const double boardWinterToBare = rows.boardWinter.total() / rows.bare.total();
+  const double mapPointerToRest = rows.mapPointer.total() / rows.mapOff.total();
+  const double boardPointerToRest = rows.boardPointer.total() / rows.boardOff.total();
   state.counters["map_winter_x_bare"] = mapWinterToBare;
   state.counters["board_winter_x_bare"] = boardWinterToBare;
   state.counters["map_pointer_x_rest"] = mapPointerToRest;
@@ -166,20 +207,23 @@ void BM_ParticlesAndPointer(benchmark::State& state) {
                  std::to_string(span().count() / 1000) + " s, game + X server");
   // The table, as read in a report.
   std::printf(
-      "\nratio %d, CPU s of program + X server per %lld s\n"
+      "\nratio %d, CPU s of program + X server per %lld s (program + X server)\n"
       "| state | pellora | bare | ratio |\n| --- | --- | --- | --- |\n"
-      "| map at rest, effect off | %.2f | | |\n"
-      "| map at rest, winter | %.2f | %.2f | %.2fx bare |\n"
-      "| board at rest, winter | %.2f | %.2f | %.2fx bare |\n"
-      "| map, pointer moving, effect off | %.2f | | %.2fx rest |\n"
-      "| board at rest, effect off | %.2f | | |\n"
-      "| board, pointer moving, effect off | %.2f | | %.2fx rest |\n"
+      "| a window of the bare program's, pointer moving | | %s | |\n"
+      "| map at rest, effect off | %s | | |\n"
+      "| map at rest, winter | %s | %s | %.2fx bare |\n"
+      "| board at rest, winter | %s | %s | %.2fx bare |\n"
+      "| map, pointer moving, effect off | %s | | %.2fx rest |\n"
+      "| board at rest, effect off | %s | | |\n"
+      "| board, pointer moving, effect off | %s | | %.2fx rest |\n"
       "frames while particles fall on the map: median %.1f ms, 95th percentile %.1f ms "
       "(%zu gaps); goal %.1fx\n\n",
-      ratio, static_cast<long long>(span().count() / 1000), rows.mapOff, rows.mapWinter, rows.bare,
-      mapWinterToBare, rows.boardWinter, rows.bare, boardWinterToBare, rows.mapPointer,
-      mapPointerToRest, rows.boardOff, rows.boardPointer, boardPointerToRest, rows.pace.medianMs,
-      rows.pace.p95Ms, rows.pace.frames, kGoal);
+      ratio, static_cast<long long>(span().count() / 1000), cell(rows.barePointer).c_str(),
+      cell(rows.mapOff).c_str(), cell(rows.mapWinter).c_str(), cell(rows.bare).c_str(),
+      mapWinterToBare, cell(rows.boardWinter).c_str(), cell(rows.bare).c_str(), boardWinterToBare,
+      cell(rows.mapPointer).c_str(), mapPointerToRest, cell(rows.boardOff).c_str(),
+      cell(rows.boardPointer).c_str(), boardPointerToRest, rows.pace.medianMs, rows.pace.p95Ms,
+      rows.pace.frames, kGoal);
   std::fflush(stdout);
 }
 BENCHMARK(BM_ParticlesAndPointer)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);

@@ -170,11 +170,4 @@ void RunningGame::click(double x, double y) const {
   xdotool.waitExit(10s);
 }
 
-void RunningGame::moveTo(double x, double y) const {
-  Display* display = screen_.x();
-  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0,
-               where_.x + static_cast<int>(x * ratio_), where_.y + static_cast<int>(y * ratio_));
-  XFlush(display);
-}
-
 }  // namespace pellora::bench

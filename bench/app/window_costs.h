@@ -1,6 +1,6 @@
 // What the benchmarks of the real program under a private Xvfb share: CPU seconds and memory
 // of a process, the game started in its window with a store of the benchmark's making, clicks
-// and pointer moves at logical positions, and the pace of the frames it showed.
+// at logical positions, and the pace of the frames it showed.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -58,7 +58,7 @@ void waitUntilStill(const fs::path& log);
 
 double steadyMicros();
 
-// The program running in its window, with clicks and pointer moves at logical positions.
+// The program running in its window, with clicks at logical positions.
 class RunningGame {
  public:
   RunningGame(const e2e::VirtualDisplay& screen, const fs::path& data, int ratio,
@@ -72,9 +72,6 @@ class RunningGame {
   [[nodiscard]] const e2e::Geometry& where() const { return where_; }
 
   void click(double x, double y) const;
-  // Moves the pointer there with no button held, as a mouse does (the server's own warp: no
-  // process is started for it).
-  void moveTo(double x, double y) const;
 
  private:
   const e2e::VirtualDisplay& screen_;

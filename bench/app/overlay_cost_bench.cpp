@@ -15,7 +15,11 @@
 //   board, pointer       effects off, the pointer moving over the tubes likewise
 // and the gaps between the frames shown while the particles fall on the map (median and 95th
 // percentile: 60 frames a second is 16.7 ms). Held to: the winter map and board at most 1.2
-// times the bare program, the moving pointer at most 1.2 times the same screen at rest.
+// times the bare program, the moving pointer at most 1.2 times the same screen at rest; since
+// the X server and SDL alone cost more for a moving pointer than the map at rest does, the
+// pointer rows are also given against the bare window with the pointer moving.
+// The game's music is off (the player's setting): its synthesis costs the same whatever is
+// drawn, and the bare program plays none.
 // The machine is shared: run it more than once and read the ratios, whose rows ran side by side.
 #include <benchmark/benchmark.h>
 
@@ -135,7 +139,7 @@ Rows measureOnce(const e2e::VirtualDisplay& screen, int ratio, const pellora::Le
     }
   }
   {
-    const fs::path data = quietData("pellora-bench-winter", level.n, kWinterEffect);
+    const fs::path data = quietData("pellora-bench-winter", level.n, kWinterEffect, false);
     const fs::path frames = data / "frames.log";
     RunningGame game(screen, data, ratio, {{"PELLORA_FRAME_LOG", frames.string()}});
     if (!game.shown()) return {};
@@ -147,7 +151,7 @@ Rows measureOnce(const e2e::VirtualDisplay& screen, int ratio, const pellora::Le
     rows.boardWinter = cpuDuring(game.pid(), server, idle);
   }
   {
-    const fs::path data = quietData("pellora-bench-still", level.n, kEffectsOff);
+    const fs::path data = quietData("pellora-bench-still", level.n, kEffectsOff, false);
     RunningGame game(screen, data, ratio);
     if (!game.shown()) return {};
     std::this_thread::sleep_for(3000ms);
@@ -201,6 +205,10 @@ void BM_ParticlesAndPointer(benchmark::State& state) {
   state.counters["board_winter_x_bare"] = boardWinterToBare;
   state.counters["map_pointer_x_rest"] = mapPointerToRest;
   state.counters["board_pointer_x_rest"] = boardPointerToRest;
+  const double mapPointerToBare = rows.mapPointer.total() / rows.barePointer.total();
+  const double boardPointerToBare = rows.boardPointer.total() / rows.barePointer.total();
+  state.counters["map_pointer_x_bare"] = mapPointerToBare;
+  state.counters["board_pointer_x_bare"] = boardPointerToBare;
   state.counters["frame_ms_median"] = rows.pace.medianMs;
   state.counters["frame_ms_p95"] = rows.pace.p95Ms;
   state.SetLabel("1100x800 at ratio " + std::to_string(ratio) + ", CPU s per " +
@@ -213,17 +221,17 @@ void BM_ParticlesAndPointer(benchmark::State& state) {
       "| map at rest, effect off | %s | | |\n"
       "| map at rest, winter | %s | %s | %.2fx bare |\n"
       "| board at rest, winter | %s | %s | %.2fx bare |\n"
-      "| map, pointer moving, effect off | %s | | %.2fx rest |\n"
+      "| map, pointer moving, effect off | %s | | %.2fx rest, %.2fx bare window |\n"
       "| board at rest, effect off | %s | | |\n"
-      "| board, pointer moving, effect off | %s | | %.2fx rest |\n"
+      "| board, pointer moving, effect off | %s | | %.2fx rest, %.2fx bare window |\n"
       "frames while particles fall on the map: median %.1f ms, 95th percentile %.1f ms "
       "(%zu gaps); goal %.1fx\n\n",
       ratio, static_cast<long long>(span().count() / 1000), cell(rows.barePointer).c_str(),
       cell(rows.mapOff).c_str(), cell(rows.mapWinter).c_str(), cell(rows.bare).c_str(),
       mapWinterToBare, cell(rows.boardWinter).c_str(), cell(rows.bare).c_str(), boardWinterToBare,
-      cell(rows.mapPointer).c_str(), mapPointerToRest, cell(rows.boardOff).c_str(),
-      cell(rows.boardPointer).c_str(), boardPointerToRest, rows.pace.medianMs, rows.pace.p95Ms,
-      rows.pace.frames, kGoal);
+      cell(rows.mapPointer).c_str(), mapPointerToRest, mapPointerToBare,
+      cell(rows.boardOff).c_str(), cell(rows.boardPointer).c_str(), boardPointerToRest,
+      boardPointerToBare, rows.pace.medianMs, rows.pace.p95Ms, rows.pace.frames, kGoal);
   std::fflush(stdout);
 }
 BENCHMARK(BM_ParticlesAndPointer)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);

@@ -72,7 +72,8 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-fs::path quietData(const std::string& name, std::optional<int> top, const std::string& meta) {
+fs::path quietData(const std::string& name, std::optional<int> top, const std::string& meta,
+                   bool music) {
   const fs::path data = fs::temp_directory_path() / name;
   fs::remove_all(data);
   fs::create_directories(data);
@@ -82,6 +83,7 @@ fs::path quietData(const std::string& name, std::optional<int> top, const std::s
   if (top) {
     pellora::SaveRecord record = pellora::SaveRecord::defaults(pellora::boosters());
     record.top = *top;
+    record.settings.music = music;
     static_cast<void>(store->set("pellora.save.v1", record.serialize()));
   }
   return data;

@@ -41,9 +41,10 @@ double pssMegabytes(pid_t pid);
 double median(std::vector<double> values);
 
 // A data folder whose store keeps the map quiet (the debug switch: no daily gift over it), with
-// `meta` as the meta record and, when `top` is given, the player at that level.
+// `meta` as the meta record and, when `top` is given, the player at that level, with the music
+// on or off.
 fs::path quietData(const std::string& name, std::optional<int> top,
-                   const std::string& meta = kEffectsOff);
+                   const std::string& meta = kEffectsOff, bool music = true);
 
 // Frame rate while something moves, from the moments the game showed its frames (one per
 // line, in microseconds): gaps over 100 ms are pauses, not frames.

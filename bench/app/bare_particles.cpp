@@ -2,14 +2,18 @@
 // pictures fall over a still window, the cheap way. The background is drawn once and kept as
 // one picture; every frame (one per 16 ms, as the game paces its frames) puts back the boxes
 // the particles covered from it, moves them, draws each pre-drawn sprite turned and at 0.8
-// opacity, and presents only those boxes.
+// opacity, and presents only those boxes. With no particles it draws its background once and
+// then only takes its events. With PELLORA_FRAME_LOG set it writes the moment of every frame
+// shown there (steady clock, microseconds, one per line), as the game does.
 // Usage: pellora-bare-particles WIDTH HEIGHT RATIO COUNT SECONDS (logical size, device pixels
 // per logical pixel, particles, how long it runs; default 1100 800 1 34 60).
 #include <SDL.h>
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -174,6 +178,10 @@ int main(int argc, char** argv) {
     std::_Exit(0);
   }
 
+  std::FILE* frameLog = nullptr;
+  if (const char* path = std::getenv("PELLORA_FRAME_LOG"); path != nullptr && *path != '\0')
+    frameLog = std::fopen(path, "w");
+
   std::vector<Box> old(particles.size());
   std::vector<SDL_Rect> shown;
   const Uint32 start = SDL_GetTicks();
@@ -222,6 +230,13 @@ int main(int argc, char** argv) {
     cairo_surface_flush(target);
     if (!shown.empty())
       SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
+    if (frameLog != nullptr) {
+      const auto moment = std::chrono::steady_clock::now().time_since_epoch();
+      std::fprintf(frameLog, "%lld\n",
+                   static_cast<long long>(
+                       std::chrono::duration_cast<std::chrono::microseconds>(moment).count()));
+      std::fflush(frameLog);
+    }
   }
   std::_Exit(0);
 }

@@ -13,14 +13,14 @@
 //   map, pointer         effects off, the pointer moving 30 times a second, no button held
 //   board at rest, off   the same board, effects off
 //   board, pointer       effects off, the pointer moving over the tubes likewise
-// and the gaps between the frames shown while the particles fall on the map (median and 95th
-// percentile: 60 frames a second is 16.7 ms). Held to: the winter map and board at most 1.2
-// times the bare program, the moving pointer at most 1.2 times the same screen at rest; since
-// the X server and SDL alone cost more for a moving pointer than the map at rest does, the
-// pointer rows are also given against the bare window with the pointer moving.
-// The game's music is off (the player's setting): its synthesis costs the same whatever is
-// drawn, and the bare program plays none.
-// The machine is shared: run it more than once and read the ratios, whose rows ran side by side.
+// and the gaps between the frames shown while the particles fall on the map and in the bare
+// program (median and 95th percentile: 60 frames a second is 16.7 ms). Held to: the winter map and
+// board at most 1.2 times the bare program, the moving pointer at most 1.2 times the same screen at
+// rest; since the X server and SDL alone cost more for a moving pointer than the map at rest does,
+// the pointer rows are also given against the bare window with the pointer moving. The game's music
+// is off (the player's setting): its synthesis costs the same whatever is drawn, and the bare
+// program plays none. The machine is shared: run it more than once and read the ratios, whose rows
+// ran side by side.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -96,7 +96,7 @@ void idle() {
 
 struct Rows {
   CpuUse bare, barePointer, mapOff, mapWinter, boardWinter, mapPointer, boardOff, boardPointer;
-  FramePace pace;
+  FramePace pace, barePace;
 };
 
 // A cell of the table: the sum, then the program's and the X server's parts.
@@ -112,12 +112,17 @@ Rows measureOnce(const e2e::VirtualDisplay& screen, int ratio, const pellora::Le
   {
     const int count = pellora::meta::particleCount("snow", kWindowWidth, kWindowHeight);
     const fs::path data = quietData("pellora-bench-bare-particles", std::nullopt);
+    const fs::path frames = data / "frames.log";
+    auto env = programEnvironment(screen, data, ratio);
+    env["PELLORA_FRAME_LOG"] = frames.string();
     e2e::Child bare(
         {PELLORA_BARE_PARTICLES, std::to_string(kWindowWidth), std::to_string(kWindowHeight),
          std::to_string(ratio), std::to_string(count), "0"},
-        programEnvironment(screen, data, ratio));
+        env);
     std::this_thread::sleep_for(1500ms);  // the window is up and its first frame shown
+    const double from = steadyMicros();
     rows.bare = cpuDuring(bare.pid(), server, idle);
+    rows.barePace = framePace(frames, from, steadyMicros());
   }
   {
     const fs::path data = quietData("pellora-bench-bare-window", std::nullopt);
@@ -211,6 +216,8 @@ void BM_ParticlesAndPointer(benchmark::State& state) {
   state.counters["board_pointer_x_bare"] = boardPointerToBare;
   state.counters["frame_ms_median"] = rows.pace.medianMs;
   state.counters["frame_ms_p95"] = rows.pace.p95Ms;
+  state.counters["bare_frame_ms_median"] = rows.barePace.medianMs;
+  state.counters["bare_frame_ms_p95"] = rows.barePace.p95Ms;
   state.SetLabel("1100x800 at ratio " + std::to_string(ratio) + ", CPU s per " +
                  std::to_string(span().count() / 1000) + " s, game + X server");
   // The table, as read in a report.
@@ -225,13 +232,14 @@ void BM_ParticlesAndPointer(benchmark::State& state) {
       "| board at rest, effect off | %s | | |\n"
       "| board, pointer moving, effect off | %s | | %.2fx rest, %.2fx bare window |\n"
       "frames while particles fall on the map: median %.1f ms, 95th percentile %.1f ms "
-      "(%zu gaps); goal %.1fx\n\n",
+      "(%zu gaps); the bare program's: median %.1f ms, 95th percentile %.1f ms; goal %.1fx\n\n",
       ratio, static_cast<long long>(span().count() / 1000), cell(rows.barePointer).c_str(),
       cell(rows.mapOff).c_str(), cell(rows.mapWinter).c_str(), cell(rows.bare).c_str(),
       mapWinterToBare, cell(rows.boardWinter).c_str(), cell(rows.bare).c_str(), boardWinterToBare,
       cell(rows.mapPointer).c_str(), mapPointerToRest, mapPointerToBare,
       cell(rows.boardOff).c_str(), cell(rows.boardPointer).c_str(), boardPointerToRest,
-      boardPointerToBare, rows.pace.medianMs, rows.pace.p95Ms, rows.pace.frames, kGoal);
+      boardPointerToBare, rows.pace.medianMs, rows.pace.p95Ms, rows.pace.frames,
+      rows.barePace.medianMs, rows.barePace.p95Ms, kGoal);
   std::fflush(stdout);
 }
 BENCHMARK(BM_ParticlesAndPointer)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace pellora::gfx {
 namespace {
@@ -54,6 +55,30 @@ void overlayPixels(Canvas& target, const Picture& picture, Rect opaque) {
   cairo_rectangle(cr, opaque.x, opaque.y, w, h);
   cairo_fill(cr);
   cairo_restore(cr);
+}
+
+void copyPixelBoxes(Canvas& target, Canvas& source, std::span<const PixelRect> boxes) {
+  const PixelRows from = finishedPixels(source);
+  const PixelRows to = finishedPixels(target);
+  // An image canvas keeps alpha in the top byte, where an opaque one keeps nothing defined.
+  const bool setAlpha = cairo_image_surface_get_format(target.surface()) == CAIRO_FORMAT_ARGB32;
+  const int width = std::min(from.width, to.width), height = std::min(from.height, to.height);
+  for (const PixelRect& box : boxes) {
+    const int x0 = std::clamp(box.x, 0, width), x1 = std::clamp(box.x + box.width, 0, width);
+    const int y0 = std::clamp(box.y, 0, height), y1 = std::clamp(box.y + box.height, 0, height);
+    if (x1 <= x0 || y1 <= y0) continue;
+    const auto bytes = static_cast<std::size_t>(x1 - x0) * 4;
+    for (int y = y0; y < y1; ++y) {
+      unsigned char* row = to.data + static_cast<std::ptrdiff_t>(y) * to.stride + x0 * 4;
+      std::memcpy(row, from.data + static_cast<std::ptrdiff_t>(y) * from.stride + x0 * 4, bytes);
+      if (setAlpha) {
+        auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+        for (int x = 0; x < x1 - x0; ++x)
+          pixels[x] |= 0xff000000u;
+      }
+    }
+    cairo_surface_mark_dirty_rectangle(target.surface(), x0, y0, x1 - x0, y1 - y0);
+  }
 }
 
 PixelRows finishedPixels(Canvas& canvas) {

@@ -28,6 +28,16 @@ void replacePixels(Canvas& target, const Canvas& source);
 // target's: the same result as laying them over, for less.
 void overlayPixels(Canvas& target, const Picture& picture, Rect opaque);
 
+// A box of whole device pixels, x and y its top left corner.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  constexpr bool operator==(const PixelRect&) const = default;
+};
+// The pixels of `source` inside each box copied into `target` at the same place, as they are:
+// both must be opaque 32-bit canvases of one size (an image canvas as target gets them fully
+// opaque). Boxes are clipped to the canvases. Transform, clip and global alpha are not used.
+void copyPixelBoxes(Canvas& target, Canvas& source, std::span<const PixelRect> boxes);
+
 struct PixelRows {
   unsigned char* data = nullptr;
   int width = 0, height = 0, stride = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "pixel_checks.h"
@@ -68,6 +69,35 @@ TEST(Pixels, OpaqueAndForeignSurfacesDrawLikeAnyCanvas) {
   std::memcpy(&pixel, memory.data() + 16 + 4, 4);
   EXPECT_EQ(pixel & 0xffffffu, 0x112233u) << "drawn into the caller's memory";
   EXPECT_EQ(memory[0], 0) << "and nowhere else";
+}
+
+TEST(Pixels, CopiedBoxesTakeTheSourcesPixelsThereAndNowhereElse) {
+  Canvas source = opaqueCanvas(8, 6);
+  source.fillRect({0, 0, 8, 6}, Color::rgb(0x20, 0x40, 0x60));
+  // An image canvas as target (a headless window): its pixels must come out opaque, though an
+  // opaque canvas leaves the byte where alpha would be undefined.
+  Canvas image = Canvas::image(8, 6);
+  image.fillRect({0, 0, 8, 6}, Color::rgb(255, 0, 0));
+  image.scale(2, 2);          // not used
+  image.setGlobalAlpha(0.2);  // not used
+  const std::vector<PixelRect> boxes = {{1, 1, 2, 2}, {6, 4, 5, 5}, {-3, -3, 2, 2}};
+  copyPixelBoxes(image, source, boxes);
+  EXPECT_EQ(image.pixelAt(1, 1), Color::rgb(0x20, 0x40, 0x60));
+  EXPECT_EQ(image.pixelAt(2, 2), Color::rgb(0x20, 0x40, 0x60));
+  EXPECT_EQ(image.pixelAt(7, 5), Color::rgb(0x20, 0x40, 0x60)) << "a box cut at the edge";
+  for (const auto& [x, y] : {std::pair{0, 0}, {3, 1}, {1, 3}, {5, 4}, {6, 3}})
+    EXPECT_EQ(image.pixelAt(x, y), Color::rgb(255, 0, 0)) << x << "," << y << " kept";
+  // Drawing goes on over the copied pixels (Cairo is told they changed).
+  image.resetTransform();
+  image.setGlobalAlpha(1);
+  image.fillRect({1, 1, 1, 1}, Color::rgb(0, 255, 0));
+  EXPECT_EQ(image.pixelAt(1, 1), Color::rgb(0, 255, 0));
+  // An opaque target, as a window's own pixels are.
+  Canvas window = opaqueCanvas(8, 6);
+  window.fillRect({0, 0, 8, 6}, Color::rgb(0, 0, 0));
+  copyPixelBoxes(window, source, boxes);
+  EXPECT_EQ(window.pixelAt(2, 1), Color::rgb(0x20, 0x40, 0x60));
+  EXPECT_EQ(window.pixelAt(4, 1), Color::rgb(0, 0, 0));
 }
 
 TEST(Pixels, PictureFromRowsTakesEachRowAsWritten) {

@@ -11,6 +11,7 @@
 #include "config/game_config.h"
 #include "config/product.h"
 #include "gfx/damage.h"
+#include "gfx/pixels.h"
 #include "platform/net/http_client.h"
 
 namespace pellora::app {
@@ -44,6 +45,13 @@ struct Boot::Run {
   // loop slept and the next frame starts its animations from rest.
   bool wantedMore = true;
   gfx::Damage damage = gfx::Damage::everything();  // of the last frame
+  // With a layer over a still scene shown at the last frame: that layer, and the frame's
+  // damage split at it (beneath it, its own boxes, above it).
+  Layer* overlay = nullptr;
+  LayerStack::SplitDamage split;
+  // What lies beneath the overlay, kept while it is shown: the map or the board and the
+  // layers under it, at the window's pixel size.
+  std::unique_ptr<gfx::Canvas> scene;
   int framesDrawn = 0;
   BootContext context;
 
@@ -228,12 +236,32 @@ void Boot::frame() {
     surface = run.state.board->advance(dt);
   }
   run.layers.tick(dt);
-  gfx::Damage damage = run.layers.takeDamage();
-  damage.add(surface.damage);
-  // A blurred backdrop reads what lies beneath all of its box, and that box is under the
-  // layer's own old pixels outside the damage: any change at all repaints everything.
-  if (asked || fullRepaint_ || (!damage.none() && run.layers.readsBeneath()))
-    damage.addEverything();
+  run.overlay = fullRepaint_ ? nullptr : run.layers.overlay();
+  gfx::Damage damage;
+  if (run.overlay != nullptr) {
+    LayerStack::SplitDamage split = run.layers.takeDamage(*run.overlay);
+    split.beneath.add(surface.damage);
+    if (asked) split.beneath.addEverything();
+    const bool changed = !split.beneath.none() || !split.boxes.empty() || !split.above.none();
+    // A blurred backdrop (see below) repaints the whole window, and the kept scene too when
+    // that changed.
+    if (asked || (changed && run.layers.readsBeneath())) {
+      if (!split.beneath.none()) split.beneath.addEverything();
+      split.above.addEverything();
+    }
+    damage.add(split.beneath);
+    damage.add(split.above);
+    for (const gfx::Rect& box : split.boxes)
+      damage.add(box);
+    run.split = std::move(split);
+  } else {
+    damage = run.layers.takeDamage();
+    damage.add(surface.damage);
+    // A blurred backdrop reads what lies beneath all of its box, and that box is under the
+    // layer's own old pixels outside the damage: any change at all repaints everything.
+    if (asked || fullRepaint_ || (!damage.none() && run.layers.readsBeneath()))
+      damage.addEverything();
+  }
   run.damage = std::move(damage);
   run.animating = surface.moving;
   ++run.framesDrawn;
@@ -244,42 +272,100 @@ const gfx::Damage& Boot::damage() const {
   return run_ ? run_->damage : kWhole;
 }
 
-std::vector<PixelBox> Boot::compose(gfx::Canvas& target, const gfx::Damage& damage) {
-  if (!run_ || run_->state.width <= 0 || run_->state.height <= 0) return {};
-  Run& run = *run_;
-  const FrameState& state = run.state;
-  // The window's pixels at the frame's ratio, or any other size stretched to it.
-  const auto [sx, sy] = deviceScale(state.width, state.height, state.ratio,
-                                    {target.pixelWidth(), target.pixelHeight()});
-  std::vector<PixelBox> pixels =
-      deviceBoxes(damage, sx, sy, target.pixelWidth(), target.pixelHeight());
-  if (pixels.empty()) return pixels;
-  // Cairo directly: the clip, whole device pixels, must leave no path behind for the frame's
-  // drawing, and the canvas' clip keeps its path after clipping (as an HTML canvas' does).
+namespace {
+
+// Runs `paint` on `target` scaled from logical to device pixels by sx, sy, under a clip of
+// `boxes`. Cairo directly: the clip, whole device pixels, must leave no path behind for the
+// frame's drawing, and the canvas' clip keeps its path after clipping (as an HTML canvas' does).
+template <typename Paint>
+void underClip(gfx::Canvas& target, const std::vector<PixelBox>& boxes, double sx, double sy,
+               Paint paint) {
   cairo_t* cr = target.native();
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_new_path(cr);
-  for (const PixelBox& box : pixels)
+  for (const PixelBox& box : boxes)
     cairo_rectangle(cr, box.x, box.y, box.width, box.height);
   cairo_clip(cr);
   target.resetTransform();
   target.scale(sx, sy);
-  // While a layer (the splash) covers the window, nothing beneath it is painted, so the first
-  // frame costs the splash alone.
-  if (!run.layers.covered()) {
-    gfx::CanvasSave saved(target);
-    target.fillRect({0, 0, state.width, state.height}, kPageBackground);
-    if (state.mode == Mode::map) {
-      run.shell->paintMap(target);
-    } else if (state.board != nullptr) {
-      state.board->paint(target);
-    }
-  }
-  run.layers.draw(target, {state.width, state.height});
+  paint();
   target.resetTransform();
   cairo_restore(cr);
+}
+
+}  // namespace
+
+void Boot::paintSurface(gfx::Canvas& target) {
+  Run& run = *run_;
+  const FrameState& state = run.state;
+  gfx::CanvasSave saved(target);
+  target.fillRect({0, 0, state.width, state.height}, kPageBackground);
+  if (state.mode == Mode::map) {
+    run.shell->paintMap(target);
+  } else if (state.board != nullptr) {
+    state.board->paint(target);
+  }
+}
+
+std::vector<PixelBox> Boot::compose(gfx::Canvas& target, const gfx::Damage& damage) {
+  if (!run_ || run_->state.width <= 0 || run_->state.height <= 0) return {};
+  Run& run = *run_;
+  const gfx::Size window{run.state.width, run.state.height};
+  // The window's pixels at the frame's ratio, or any other size stretched to it.
+  const auto [sx, sy] = deviceScale(window.width, window.height, run.state.ratio,
+                                    {target.pixelWidth(), target.pixelHeight()});
+  std::vector<PixelBox> pixels =
+      deviceBoxes(damage, sx, sy, target.pixelWidth(), target.pixelHeight());
+  if (pixels.empty()) return pixels;
+  underClip(target, pixels, sx, sy, [&] {
+    // While a layer (the splash) covers the window, nothing beneath it is painted, so the
+    // first frame costs the splash alone.
+    if (!run.layers.covered()) paintSurface(target);
+    run.layers.draw(target, window);
+  });
   return pixels;
+}
+
+std::vector<PixelBox> Boot::composeFrame(gfx::Canvas& target, bool fresh) {
+  if (!run_ || run_->state.width <= 0 || run_->state.height <= 0) return {};
+  Run& run = *run_;
+  Layer* overlay = run.overlay;
+  if (overlay == nullptr || overlay != run.layers.overlay()) {
+    run.scene.reset();  // nothing falls: the frame is painted where it changed, as it stands
+    return compose(target, fresh || overlay != nullptr ? gfx::Damage::everything() : run.damage);
+  }
+  const gfx::Size window{run.state.width, run.state.height};
+  const int width = target.pixelWidth(), height = target.pixelHeight();
+  const auto [sx, sy] = deviceScale(window.width, window.height, run.state.ratio, {width, height});
+  const LayerStack::SplitDamage& split = run.split;
+  // 1. The kept scene, brought up to date where it changed (all of it when new).
+  const bool newScene =
+      !run.scene || run.scene->pixelWidth() != width || run.scene->pixelHeight() != height;
+  if (newScene) run.scene = std::make_unique<gfx::Canvas>(gfx::opaqueCanvas(width, height));
+  std::vector<PixelBox> sceneBoxes =
+      deviceBoxes(newScene ? gfx::Damage::everything() : split.beneath, sx, sy, width, height);
+  if (!sceneBoxes.empty()) {
+    underClip(*run.scene, sceneBoxes, sx, sy, [&] {
+      paintSurface(*run.scene);
+      run.layers.drawBeneath(*run.scene, window, *overlay);
+    });
+  }
+  // 2. What the window shows anew: where the scene changed, the overlay's own boxes and where
+  // the layers above it changed.
+  std::vector<PixelBox> boxes;
+  if (fresh || split.above.whole() || split.beneath.whole()) {
+    boxes = deviceBoxes(gfx::Damage::everything(), sx, sy, width, height);
+  } else {
+    boxes = newScene ? deviceBoxes(split.beneath, sx, sy, width, height) : std::move(sceneBoxes);
+    addDeviceBoxes(boxes, split.above.boxes(), sx, sy, width, height);
+    addDeviceBoxes(boxes, split.boxes, sx, sy, width, height);
+  }
+  if (boxes.empty()) return boxes;
+  // 3. Those boxes put back from the scene, then the overlay and the layers above it there.
+  gfx::copyPixelBoxes(target, *run.scene, boxes);
+  underClip(target, boxes, sx, sy, [&] { run.layers.drawFrom(target, window, *overlay); });
+  return boxes;
 }
 
 void Boot::shown() {

@@ -92,6 +92,13 @@ class Boot final : public BootControl {
   // under a clip of the damage; what lies outside is left as it was on `target`, which must
   // then hold the previous frame. Returns the device pixels painted (none for no damage).
   std::vector<PixelBox> compose(gfx::Canvas& target, const gfx::Damage& damage);
+  // Lays the last frame onto `target`, which holds the frame before it (a window's own
+  // pixels), painting only what the frame changed; `fresh`: it holds nothing yet and is
+  // painted whole. While a layer over a still scene is shown (the falling particles), what lies
+  // beneath it is kept as one picture of the target's size, painted again only where it
+  // changed; the frame's boxes are put back from it and the layers from the particles up drawn
+  // there. Returns the device pixels painted (none when nothing changed).
+  std::vector<PixelBox> composeFrame(gfx::Canvas& target, bool fresh);
   // The same over the whole of `target`: a headless render, a fresh window buffer.
   void compose(gfx::Canvas& target) {
     static_cast<void>(compose(target, gfx::Damage::everything()));
@@ -122,6 +129,8 @@ class Boot final : public BootControl {
   void resizeHandler();
   [[nodiscard]] std::optional<Millis> nextFrameAt() const;
   void reloadIfAsked();
+  // The page's background and the map or the board, as they stand, onto `target` (scaled).
+  void paintSurface(gfx::Canvas& target);
 
   BootEnv env_;
   BootParts parts_;

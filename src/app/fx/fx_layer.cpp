@@ -25,13 +25,6 @@ void FxLayer::tick(double) {
   overlay_.frame();
 }
 
-gfx::Damage FxLayer::takeDamage() {
-  gfx::Damage damage;
-  for (const gfx::Rect& box : overlay_.takeDamage())
-    damage.add(box);
-  return damage;
-}
-
 void FxLayer::draw(gfx::Canvas& canvas, gfx::Size) {
   overlay_.draw(canvas);
 }

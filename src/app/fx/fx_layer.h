@@ -22,8 +22,12 @@ class FxLayer final : public Layer {
   void draw(gfx::Canvas& canvas, gfx::Size window) override;
   // Frames keep coming while particles are shown.
   [[nodiscard]] bool wantsFrame() const override { return overlay_.shown(); }
+  // Its changes are the particles' boxes (takeBoxes), never one damage of their bounds.
+  [[nodiscard]] gfx::Damage takeDamage() override { return {}; }
+  // The particles fall over a scene that mostly stands still.
+  [[nodiscard]] bool overStillScene() const override { return overlay_.shown(); }
   // The particles' boxes before and after each frame.
-  [[nodiscard]] gfx::Damage takeDamage() override;
+  [[nodiscard]] std::vector<gfx::Rect> takeBoxes() override { return overlay_.takeDamage(); }
 
   // The window's size and ratio as the frame state has them now.
   void followWindow();

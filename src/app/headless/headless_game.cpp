@@ -18,7 +18,8 @@ HeadlessGame::HeadlessGame(Options options) {
   boot_ = std::make_unique<Boot>(
       BootEnv{*store_, clock_, assets, *text_, screen_, nullptr, std::move(options.splashPictures)},
       options.parts ? std::move(*options.parts)
-                    : gameParts(ownParts(options.now, std::move(options.updateStatus))));
+                    : gameParts(ownParts(options.now, std::move(options.updateStatus),
+                                         options.reduceMotion)));
   boot_->setFullRepaint(options.fullRepaint);
   afterFrame_ = std::move(options.afterFrame);
   if (options.start) start();
@@ -27,9 +28,11 @@ HeadlessGame::HeadlessGame(Options options) {
 HeadlessGame::~HeadlessGame() = default;
 
 PartsEnv HeadlessGame::ownParts(std::optional<std::chrono::system_clock::time_point> now,
-                                std::function<void(const std::string&)> updateStatus) {
+                                std::function<void(const std::string&)> updateStatus,
+                                std::optional<bool> reduceMotion) {
   PartsEnv env{*updates_, opener_};
   env.updateStatus = std::move(updateStatus);
+  env.reduceMotion = reduceMotion;
   if (now) {
     const Millis start = clock_.now();
     env.hubClock = [this, at = *now, start] {
@@ -61,7 +64,7 @@ void HeadlessGame::composeFrame() {
   // As a window's pixels: kept from frame to frame, new (and wholly painted) on a resize.
   const bool fresh = !frame_ || frame_->pixelWidth() != width || frame_->pixelHeight() != height;
   if (fresh) frame_ = std::make_unique<gfx::Canvas>(gfx::Canvas::image(width, height));
-  presented_ = boot_->compose(*frame_, fresh ? gfx::Damage::everything() : boot_->damage());
+  presented_ = boot_->composeFrame(*frame_, fresh);
 }
 
 void HeadlessGame::advance(Millis ms) {

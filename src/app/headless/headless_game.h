@@ -49,6 +49,9 @@ class HeadlessGame {
     std::function<void(const std::string&)> updateStatus = {};
     // Every frame repaints the whole window instead of only what changed.
     bool fullRepaint = false;
+    // The player's preference to reduce motion (no falling particles); none: the platform's.
+    // Not used when `parts` is given.
+    std::optional<bool> reduceMotion = std::nullopt;
     // Runs after every frame, once its pixels are in `window()`.
     std::function<void()> afterFrame = {};
   };
@@ -100,7 +103,8 @@ class HeadlessGame {
   void frameIfDue();
   void composeFrame();
   [[nodiscard]] PartsEnv ownParts(std::optional<std::chrono::system_clock::time_point> now,
-                                  std::function<void(const std::string&)> updateStatus);
+                                  std::function<void(const std::string&)> updateStatus,
+                                  std::optional<bool> reduceMotion);
 
   ManualClock clock_;
   FixedViewport screen_;

@@ -30,7 +30,13 @@ std::vector<PixelBox> deviceBoxes(const gfx::Damage& damage, double sx, double s
     out.push_back({0, 0, width, height});
     return out;
   }
-  for (const gfx::Rect& box : damage.boxes()) {
+  addDeviceBoxes(out, damage.boxes(), sx, sy, width, height);
+  return out;
+}
+
+void addDeviceBoxes(std::vector<PixelBox>& into, std::span<const gfx::Rect> boxes, double sx,
+                    double sy, int width, int height) {
+  for (const gfx::Rect& box : boxes) {
     const double x0 = std::max(0.0, std::floor(box.x * sx));
     const double y0 = std::max(0.0, std::floor(box.y * sy));
     const double x1 = std::min<double>(width, std::ceil(box.right() * sx));
@@ -38,9 +44,8 @@ std::vector<PixelBox> deviceBoxes(const gfx::Damage& damage, double sx, double s
     if (!(x1 > x0 && y1 > y0)) continue;  // also drops boxes with NaN edges
     const PixelBox next{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                         static_cast<int>(y1 - y0)};
-    gfx::mergeInto(out, next, meet, joined);
+    gfx::mergeInto(into, next, meet, joined);
   }
-  return out;
 }
 
 }  // namespace pellora::app

@@ -54,6 +54,15 @@ class Layer {
   // Whether its picture depends on the pixels beneath it beyond any box (a blurred backdrop):
   // while it is shown, any change beneath it repaints the whole window.
   [[nodiscard]] virtual bool readsBeneath() const { return false; }
+
+  // Whether the layer is small pictures moving over a scene that mostly stands still (the
+  // falling particles). While it is shown, the frame keeps what lies beneath it as one picture
+  // and, where only these pictures moved, puts their old boxes back from that picture and
+  // draws the layer and those above it there, painting nothing beneath again.
+  [[nodiscard]] virtual bool overStillScene() const { return false; }
+  // Such a layer's changes: every box its pictures left or entered since it was last asked
+  // (logical pixels), each kept apart (a damage of many boxes would become their bounds).
+  [[nodiscard]] virtual std::vector<gfx::Rect> takeBoxes() { return {}; }
 };
 
 }  // namespace pellora::app

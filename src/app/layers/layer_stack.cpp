@@ -101,20 +101,79 @@ bool LayerStack::covered() const {
                      [](const Layer* layer) { return layer->visible() && layer->coversWindow(); });
 }
 
-gfx::Damage LayerStack::takeDamage() {
-  gfx::Damage damage;
-  // A layer shown or hidden since the last frame changed the whole window.
+bool LayerStack::shownChanged() {
   std::vector<const Layer*> shown;
   for (const Layer* layer : layers_)
     if (layer->visible()) shown.push_back(layer);
-  if (shown != shownBefore_) damage.addEverything();
+  const bool changed = shown != shownBefore_;
   shownBefore_ = std::move(shown);
+  return changed;
+}
+
+gfx::Damage LayerStack::takeDamage() {
+  gfx::Damage damage;
+  // A layer shown or hidden since the last frame changed the whole window.
+  if (shownChanged()) damage.addEverything();
   for (Layer* layer : layers_) {
     // Every layer is asked, so none keeps old boxes for a later frame.
     const gfx::Damage told = layer->takeDamage();
-    if (layer->visible()) damage.add(told);
+    const std::vector<gfx::Rect> boxes = layer->takeBoxes();
+    if (!layer->visible()) continue;
+    damage.add(told);
+    for (const gfx::Rect& box : boxes)
+      damage.add(box);
   }
   return damage;
+}
+
+LayerStack::SplitDamage LayerStack::takeDamage(const Layer& overlay) {
+  SplitDamage split;
+  if (shownChanged()) {
+    split.beneath.addEverything();
+    split.above.addEverything();
+  }
+  const std::vector<Layer*> sorted = inOrder();
+  const auto at = std::ranges::find(sorted, &overlay);
+  for (auto it = sorted.begin(); it != sorted.end(); ++it) {
+    Layer* layer = *it;
+    const gfx::Damage told = layer->takeDamage();
+    std::vector<gfx::Rect> boxes = layer->takeBoxes();
+    if (!layer->visible()) continue;
+    if (it == at) {
+      split.boxes = std::move(boxes);
+      continue;
+    }
+    gfx::Damage& into = it < at ? split.beneath : split.above;
+    into.add(told);
+    for (const gfx::Rect& box : boxes)
+      into.add(box);
+  }
+  return split;
+}
+
+Layer* LayerStack::overlay() const {
+  if (covered()) return nullptr;
+  for (Layer* layer : visibleInOrder())
+    if (layer->overStillScene()) return layer;
+  return nullptr;
+}
+
+void LayerStack::drawBeneath(gfx::Canvas& canvas, gfx::Size window, const Layer& overlay) {
+  for (Layer* layer : visibleInOrder()) {
+    if (layer == &overlay) return;
+    gfx::CanvasSave saved(canvas);
+    layer->draw(canvas, window);
+  }
+}
+
+void LayerStack::drawFrom(gfx::Canvas& canvas, gfx::Size window, const Layer& overlay) {
+  bool reached = false;
+  for (Layer* layer : visibleInOrder()) {
+    reached = reached || layer == &overlay;
+    if (!reached) continue;
+    gfx::CanvasSave saved(canvas);
+    layer->draw(canvas, window);
+  }
 }
 
 bool LayerStack::readsBeneath() const {

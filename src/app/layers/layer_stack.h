@@ -31,17 +31,34 @@ class LayerStack {
   void tick(double dt);
   // Draws the visible layers from the topmost that covers the window (or the bottom) up.
   void draw(gfx::Canvas& canvas, gfx::Size window);
+  // The lowest visible layer over a still scene (Layer::overStillScene); none while there is
+  // none or a layer covers the window.
+  [[nodiscard]] Layer* overlay() const;
+  // Draws the visible layers beneath `overlay`, bottom first; then those from it up.
+  void drawBeneath(gfx::Canvas& canvas, gfx::Size window, const Layer& overlay);
+  void drawFrom(gfx::Canvas& canvas, gfx::Size window, const Layer& overlay);
   // Whether a visible layer covers the whole window: the drawing surface is hidden.
   [[nodiscard]] bool covered() const;
   [[nodiscard]] bool wantsFrame() const;
   // What the shown layers changed since they were last asked; everything when a layer was
   // shown or hidden since.
   [[nodiscard]] gfx::Damage takeDamage();
+  // The same, split at `overlay` (a visible layer over a still scene): what the layers beneath
+  // it changed, the boxes of the overlay itself and what the layers above it changed. A layer
+  // shown or hidden since changed everything, beneath and above.
+  struct SplitDamage {
+    gfx::Damage beneath;
+    std::vector<gfx::Rect> boxes;
+    gfx::Damage above;
+  };
+  [[nodiscard]] SplitDamage takeDamage(const Layer& overlay);
   // Whether a shown layer reads the pixels beneath it (see Layer::readsBeneath).
   [[nodiscard]] bool readsBeneath() const;
 
  private:
   [[nodiscard]] std::vector<Layer*> inOrder() const;
+  // Whether the visible layers changed since the last call.
+  bool shownChanged();
 
   enum class Holder { none, layer, surface };
 

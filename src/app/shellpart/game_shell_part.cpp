@@ -141,6 +141,7 @@ class ShellPart final : public GameShellPort, public BoardPort {
     e.art = [&c](std::string_view path) { return c.art(path); };
     e.today = today_;
     e.requestFrame = [&c] { c.control.requestFrame(); };
+    e.wakeFrame = [&c] { c.control.wakeFrame(); };
     e.reload = [&c] { c.control.reload(); };
     e.modeChanged = [this](Mode mode) {
       context_.state.mode = mode;

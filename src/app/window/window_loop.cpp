@@ -69,14 +69,14 @@ void WindowPresenter::present(SdlWindow& window, Boot& boot) {
     height_ = pixels.height;
     gfx::Canvas canvas =
         gfx::canvasOverPixels(pixels.data, pixels.width, pixels.height, pixels.stride);
-    painted = boot.compose(canvas, whole ? gfx::Damage::everything() : boot.damage());
+    painted = boot.composeFrame(canvas, whole);
     static_cast<void>(gfx::finishedPixels(canvas));
   } else {
     pixels_ = nullptr;
     const auto [width, height] = window.pixelSize();
     whole = !own_ || own_->pixelWidth() != width || own_->pixelHeight() != height;
     if (whole) own_ = std::make_unique<gfx::Canvas>(gfx::opaqueCanvas(width, height));
-    painted = boot.compose(*own_, whole ? gfx::Damage::everything() : boot.damage());
+    painted = boot.composeFrame(*own_, whole);
     const gfx::PixelRows rows = gfx::finishedPixels(*own_);
     converted = {rows.data, rows.width, rows.height, rows.stride};
   }

@@ -116,31 +116,43 @@ double GameShell::nowSeconds() const {
 
 void GameShell::surfaceInput(const InputEvent& event) {
   const bool toBoard = mode_ == Mode::play && board_ && !ended_ && !cardOpen();
+  // The pointer and the wheel change the map or the board, which tell the frame where their
+  // picture changed: they wake a frame that draws only that. A move with no button held
+  // changes nothing at all and asks for no frame.
+  const auto wake = [this] {
+    if (env_.wakeFrame) env_.wakeFrame();
+  };
   if (const auto* down = std::get_if<PointerDown>(&event)) {
     if (down->button != 0) return;
     hud_.dropKeyFocus();  // the pointer is in use: the keyboard's rings go
     if (board_) board_->dropKeyFocus();
     map_.pointerDown(down->x, down->y, nowSeconds());
     if (toBoard) board_->pointer(PointerPhase::down, down->x, down->y);
+    wake();
   } else if (const auto* move = std::get_if<PointerMove>(&event)) {
+    if (!move->pressed) return;  // hovering: nothing on the map or the board follows it
     if (mode_ == Mode::map) {
-      // Only a held pointer drags: a hovering pointer must not scroll the map.
-      if (move->pressed) map_.pointerMove(move->x, move->y);
+      map_.pointerMove(move->x, move->y);
     } else if (toBoard) {
       board_->pointer(PointerPhase::move, move->x, move->y);
     }
+    wake();
   } else if (const auto* up = std::get_if<PointerUp>(&event)) {
     if (up->button != 0) return;
     // In either mode: a press during play starts a drag on the map too, and a drag left
     // standing would have the map redraw every frame once it is shown again.
     map_.pointerUp(up->x, up->y, nowSeconds());
     if (toBoard) board_->pointer(PointerPhase::up, up->x, up->y);
+    wake();
   } else if (const auto* wheel = std::get_if<Wheel>(&event)) {
-    if (mode_ == Mode::map) map_.wheel(wheel->dy);
+    if (mode_ == Mode::map) {
+      map_.wheel(wheel->dy);
+      wake();
+    }
   } else if (const auto* key = std::get_if<KeyDown>(&event)) {
     this->key(*key);
+    env_.requestFrame();
   }
-  env_.requestFrame();
 }
 
 void GameShell::dispatch(const ui::Action& action) {

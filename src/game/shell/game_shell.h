@@ -58,8 +58,11 @@ struct ShellEnv {
   std::function<gfx::Picture(std::string_view path)> picture = {};
   // The board's picture loader: "./art/t{i}.webp" from the look's own folder.
   std::function<gfx::Picture(std::string_view path)> art = {};
-  std::function<std::string()> today = {};     // the local day key, "YYYY-MM-DD"
-  std::function<void()> requestFrame = {};     // something on screen changed
+  std::function<std::string()> today = {};  // the local day key, "YYYY-MM-DD"
+  std::function<void()> requestFrame = {};  // something on screen changed: all of it is drawn
+  // Something may have changed on the map or the board: a frame draws only where their picture
+  // did (they tell it), and nothing when it did not.
+  std::function<void()> wakeFrame = {};
   std::function<void()> reload = {};           // restart the whole game (another look)
   std::function<void(Mode)> modeChanged = {};  // the frame loop draws the map or the board
   SeasonPoints points = {};                    // the season track; may be empty

@@ -263,7 +263,9 @@ std::vector<InputEvent> SdlWindow::waitEvents(int timeoutMs) {
   const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
   if (got == 0) return out;
   translate(event, out);
-  while (SDL_PollEvent(&event) != 0)
+  // The rest of what that wait read from the window system, without asking it again: every
+  // ask costs system calls, and a moving pointer wakes the loop for each of its events.
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     translate(event, out);
   return out;
 }

@@ -1,11 +1,13 @@
 // Frames that repaint only what changed must leave the window exactly as a full repaint paints
 // it. The whole game is played headless (the map's pulse and scrolling, a card opening and
-// closing, pours, the win's floating words and sparks, the results card, a resize) and after
-// every frame the window's pixels, as the frames left them, are compared with the picture
-// painted afresh.
+// closing, pours, the win's floating words and sparks, the results card, a resize), also with
+// the season's particles falling over it, and after every frame the window's pixels, as the
+// frames left them, are compared with the picture painted afresh. A pointer that changes
+// nothing must paint nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "gfx/pixels.h"
 #include "shell_probe.h"
 #include "support/shortest_solution.h"
+#include "ui/query.h"
 
 namespace pellora::app {
 namespace {
@@ -39,11 +42,20 @@ long long area(const std::vector<PixelBox>& boxes) {
   return sum;
 }
 
-// A headless game on a quiet map whose every frame is checked against a full repaint.
+// The winter effect chosen, falling whatever the platform's preference.
+void withWinter(MemoryStore& store, HeadlessGame::Options& options) {
+  static_cast<void>(
+      store.set("brenvo.bm.pellora", R"({"v":1,"inv":["fx-winter"],"fx":"fx-winter"})"));
+  options.reduceMotion = false;
+}
+
+// A headless game on a quiet map whose every frame is checked against a full repaint; with
+// `particles`, the winter effect falls over it.
 class CheckedGame {
  public:
-  explicit CheckedGame(ScreenSize screen) {
+  explicit CheckedGame(ScreenSize screen, bool particles = false) {
     HeadlessGame::Options options = testing::quiet(store_);
+    if (particles) withWinter(store_, options);
     options.screen = screen;
     options.afterFrame = [this] { check(); };
     game_ = std::make_unique<HeadlessGame>(std::move(options));
@@ -227,9 +239,117 @@ TEST(FrameDamage, AStillFramePresentsNothingAndAPourPaintsOnlyItsTubes) {
   }
 }
 
+// The particles fall over the map, a card, the board and its pours: frames in which only they
+// move put back their boxes from the scene kept beneath them and show only those.
+TEST_P(DamageFrames, MatchFullRepaintsPixelForPixelWithParticlesFalling) {
+  const ScreenSize screen = GetParam();
+  CheckedGame checked(screen, true);
+  HeadlessGame& game = checked.game();
+  checked.step("splash");
+  game.loadPictures();
+  game.advance(2000);
+  ASSERT_FALSE(checked.game().boot().context().layers.overlay() == nullptr) << "no particles fall";
+  checked.step("particles over the map");
+  game.advance(1000);
+  checked.step("pointer over the map");
+  for (int i = 0; i < 10; ++i) {
+    game.input(PointerMove{screen.width / 2 + 7.0 * i, screen.height / 2, false});
+    game.advance(33);
+  }
+  checked.step("map scroll");
+  game.input(Wheel{screen.width / 2, screen.height / 2, 0, -120});
+  game.advance(500);
+  checked.step("card opens");
+  ASSERT_TRUE(tabTo(game, "play"));
+  press(game, "Enter", false, false, 600);
+  ASSERT_NE(testing::card(game), nullptr);
+  checked.step("particles under the card");
+  game.advance(300);
+  press(game, "Enter", false, false, 600);  // "Play"
+  ASSERT_EQ(game.boot().state().mode, Mode::play);
+  checked.step("particles over the board");
+  game.advance(1000);
+  checked.step("pour");
+  const Level level = levelFor(1, resolveLook("sort"));
+  const auto [source, target] = pellora::testing::shortestSolution(level.tubes).front();
+  press(game, std::to_string(source + 1));
+  press(game, std::to_string(target + 1), false, false, 800);
+  checked.step("resize");
+  game.resize({screen.width - 60, screen.height + 40, screen.ratio});
+  game.advance(500);
+
+  EXPECT_EQ(checked.faults, 0) << checked.firstFault;
+  EXPECT_GE(checked.frames, 200);
+  // Falling particles alone paint their own boxes, far from the whole window.
+  EXPECT_LT(checked.mostPainted["particles over the map"], 0.25);
+  EXPECT_LT(checked.mostPainted["particles over the board"], 0.25);
+  EXPECT_LT(checked.mostPainted["pointer over the map"], 0.25);
+  EXPECT_EQ(checked.mostPainted["resize"], 1.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ratios, DamageFrames,
                          ::testing::Values(ScreenSize{900, 700, 1}, ScreenSize{640, 560, 2}),
                          [](const auto& info) { return info.param.ratio == 1 ? "one" : "two"; });
+
+// A pointer moving with no button held, 30 times a second for a second, over a still screen:
+// it changes nothing, so it paints nothing (the map's pulsing node goes on painting its own
+// box, a fiftieth of the window at most).
+struct PointerCase {
+  const char* name;
+  bool play;         // over the board rather than the map
+  bool overPlay;     // round the map HUD's "Play" button rather than the middle of the window
+  double mostShare;  // the largest share of the window one frame may paint
+};
+
+class PointerFrames : public ::testing::TestWithParam<PointerCase> {};
+
+TEST_P(PointerFrames, AMoveWithNoButtonHeldPaintsNothingOfItsOwn) {
+  const PointerCase c = GetParam();
+  MemoryStore store;
+  HeadlessGame::Options options = testing::quiet(store);
+  HeadlessGame* running = nullptr;
+  std::vector<std::vector<PixelBox>> painted;
+  options.afterFrame = [&] {
+    if (running != nullptr) painted.push_back(running->presented());
+  };
+  HeadlessGame game(std::move(options));
+  running = &game;
+  if (c.play) {
+    startLevelOne(game);
+  } else {
+    game.loadPictures();
+    game.advance(2000);
+  }
+  game.advance(1000);
+  gfx::Point centre{game.screen().width / 2, game.screen().height / 2};
+  if (c.overPlay) {
+    const ui::Layer* shown = hud(game);
+    ASSERT_NE(shown, nullptr);
+    const ui::Element* button = ui::findByAction(*shown->root(), "play");
+    ASSERT_NE(button, nullptr);
+    const std::optional<ui::Point> at = shown->centreOf(*button);
+    ASSERT_TRUE(at.has_value());
+    centre = {at->x, at->y};
+  }
+
+  painted.clear();
+  for (int i = 0; i < 30; ++i) {
+    const double angle = 0.4 * i;
+    game.input(PointerMove{centre.x + 12 * std::cos(angle), centre.y + 8 * std::sin(angle), false});
+    game.advance(33);
+  }
+  const gfx::Canvas* window = game.window();
+  ASSERT_NE(window, nullptr);
+  const double whole = static_cast<double>(window->pixelWidth()) * window->pixelHeight();
+  for (const std::vector<PixelBox>& boxes : painted)
+    EXPECT_LE(static_cast<double>(area(boxes)) / whole, c.mostShare) << "a move repainted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PointerFrames,
+                         ::testing::Values(PointerCase{"map", false, false, 0.02},
+                                           PointerCase{"mapPlayButton", false, true, 0.02},
+                                           PointerCase{"board", true, false, 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pellora::app

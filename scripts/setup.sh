@@ -13,12 +13,14 @@ packages=(
   libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-color-emoji
   libwebp-dev webp librsvg2-bin librsvg2-dev libbrotli-dev brotli libfreetype-dev libfontconfig-dev
   libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libzip-dev minisign
+  jq zip
   libcpp-httplib-dev libssl-dev openssl zlib1g-dev
   xvfb xdotool imagemagick x11-utils libx11-dev
   dpkg-dev desktop-file-utils appstream
 )
-# The Windows cross build of the standard-library parts and wine to run its tests.
-if [ "${1:-}" = windows ]; then packages+=(mingw-w64 wine64 googletest); fi
+# The Windows cross build of the standard-library parts and wine to run its tests; NSIS makes
+# the installer.
+if [ "${1:-}" = windows ]; then packages+=(mingw-w64 wine64 googletest nsis); fi
 # Node.js may come from elsewhere (its own package conflicts with Debian's npm): only add it when absent.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 

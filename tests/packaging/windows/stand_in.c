@@ -9,7 +9,8 @@
 static long long nowMs(void) {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
-  const unsigned long long ticks = ((unsigned long long)now.dwHighDateTime << 32) | now.dwLowDateTime;
+  const unsigned long long ticks =
+      ((unsigned long long)now.dwHighDateTime << 32) | now.dwLowDateTime;
   return (long long)(ticks / 10000ULL) - 11644473600000LL; /* 100 ns since 1601 */
 }
 
@@ -19,7 +20,8 @@ static void note(const char* what, int argc, char** argv) {
   FILE* out = fopen(log, "a");
   if (out == NULL) return;
   fprintf(out, "%s %s %lld", what, STAND_IN_VERSION, nowMs());
-  for (int i = 1; i < argc; ++i) fprintf(out, " %s", argv[i]);
+  for (int i = 1; i < argc; ++i)
+    fprintf(out, " %s", argv[i]);
   fprintf(out, "\n");
   fclose(out);
 }

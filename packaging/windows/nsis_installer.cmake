@@ -26,8 +26,10 @@ function(pellora_nsis_installer target)
   endif()
   get_property(icon GLOBAL PROPERTY PELLORA_ICON_ICO)
   string(REGEX REPLACE "\\\\[^\\]*$" "" data_parent "${PELLORA_WINDOWS_DATA_FOLDER}")
+  get_filename_component(output_folder ${N_OUTPUT} DIRECTORY)
   add_custom_command(
     OUTPUT ${N_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_folder}
     COMMAND
       ${PELLORA_MAKENSIS} -V2 -WX -NOCD
       "-DPRODUCT=${PELLORA_PRODUCT}" "-DCOMPANY=${PELLORA_COMPANY}" "-DLEGAL=${PELLORA_LEGAL}"

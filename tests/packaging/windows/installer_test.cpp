@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "version_block.h"
 #include "wine_prefix.h"
 
 namespace pellora::packaging {
@@ -261,14 +263,6 @@ TEST_F(Installer, UninstallRemovesTheProgramAndKeepsTheDataUnlessAsked) {
 TEST(InstallerFile, CarriesTheProgramsVersionBlockAndIcon) {
   const std::string setup = readBytes(installer("0.3.3"));
   ASSERT_FALSE(setup.empty());
-  const auto utf16 = [](const std::string& text) {
-    std::string out;
-    for (char c : text) {
-      out += c;
-      out += '\0';
-    }
-    return out;
-  };
   // The strings of the program's version block, from its resource script.
   const std::string rc = readBytes(PELLORA_PROGRAM_RC);
   const std::regex value(R"re(VALUE "(\w+)", "([^"]*)")re");
@@ -279,22 +273,12 @@ TEST(InstallerFile, CarriesTheProgramsVersionBlockAndIcon) {
   ASSERT_EQ(block.size(), 8u) << rc;
   block["FileVersion"] = block["ProductVersion"] = "0.3.3";  // this installer's version
   block["OriginalFilename"] = "pellora-0.3.3-setup.exe";
-  for (const auto& [key, text] : block) {
-    SCOPED_TRACE(key);
-    // A string of the block: its key, ended and padded with zeros, then its value.
-    const std::size_t at = setup.find(utf16(key) + std::string(2, '\0'));
-    ASSERT_NE(at, std::string::npos);
-    const std::size_t start = setup.find_first_not_of('\0', at + 2 * key.size());
-    EXPECT_EQ(setup.substr(start, 2 * text.size() + 2), utf16(text) + std::string(2, '\0'));
-  }
-  // The numbers: 0.3.3.0 as file and product version.
-  const std::string fixed = std::string("\xBD\x04\xEF\xFE", 4);
-  const std::size_t info = setup.find(fixed);
-  ASSERT_NE(info, std::string::npos);
-  EXPECT_EQ(setup.substr(info + 8, 4), std::string("\x03\x00\x00\x00", 4));   // 0.3
-  EXPECT_EQ(setup.substr(info + 12, 4), std::string("\x00\x00\x03\x00", 4));  // .3.0
-  EXPECT_EQ(setup.substr(info + 16, 4), std::string("\x03\x00\x00\x00", 4));
-  EXPECT_EQ(setup.substr(info + 20, 4), std::string("\x00\x00\x03\x00", 4));
+  for (const auto& [key, text] : block)
+    EXPECT_EQ(testing::versionString(setup, key), text) << key;
+  const auto numbers = testing::numericVersions(setup);
+  ASSERT_TRUE(numbers);
+  EXPECT_EQ(numbers->file, (std::array<int, 4>{0, 3, 3, 0}));
+  EXPECT_EQ(numbers->product, (std::array<int, 4>{0, 3, 3, 0}));
 
   // Every image of the icon file, byte for byte.
   const std::string icon = readBytes(PELLORA_ICON_FILE);

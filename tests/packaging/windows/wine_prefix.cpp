@@ -104,7 +104,7 @@ WinePrefix::WinePrefix(const fs::path& booted, const fs::path& folder) : folder_
 }
 
 WinePrefix::~WinePrefix() {
-  shell(cat(wineEnvironment(folder_), " ", shellWord(PELLORA_WINESERVER), " -k >/dev/null 2>&1"));
+  endAll();
 }
 
 std::string WinePrefix::command(const std::vector<std::string>& args,
@@ -127,8 +127,19 @@ int WinePrefix::run(const std::vector<std::string>& args, const Environment& env
                    " 2>/dev/null"));
 }
 
-void WinePrefix::start(const std::vector<std::string>& args, const Environment& env) const {
-  shell(cat("(", command(args, env), " >/dev/null 2>&1 &)"));
+void WinePrefix::start(const std::vector<std::string>& args, const Environment& env,
+                       const fs::path& statusFile) const {
+  std::string noted;
+  if (!statusFile.empty()) {
+    const fs::path partial = statusFile.string() + ".partial";
+    noted = cat("; echo $? >", shellWord(partial.string()), " && mv ", shellWord(partial.string()),
+                " ", shellWord(statusFile.string()));
+  }
+  shell(cat("(", command(args, env), " >/dev/null 2>&1", noted, ") >/dev/null 2>&1 &"));
+}
+
+void WinePrefix::endAll() const {
+  shell(cat(wineEnvironment(folder_), " ", shellWord(PELLORA_WINESERVER), " -k >/dev/null 2>&1"));
 }
 
 void WinePrefix::waitIdle() const {

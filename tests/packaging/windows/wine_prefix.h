@@ -29,10 +29,14 @@ class WinePrefix {
   // it and for every program it started, 2 minutes at most; the program's exit status (124
   // when it was stopped, -1 when wine failed).
   int run(const std::vector<std::string>& args, const Environment& env = {}) const;
-  // Starts `args` under wine without waiting for it.
-  void start(const std::vector<std::string>& args, const Environment& env = {}) const;
+  // Starts `args` under wine without waiting for it; when it ends, its exit status is written
+  // to `statusFile` when one is named.
+  void start(const std::vector<std::string>& args, const Environment& env = {},
+             const std::filesystem::path& statusFile = {}) const;
   // Waits until no program runs in the prefix.
   void waitIdle() const;
+  // Ends every program running in the prefix.
+  void endAll() const;
 
   // drive_c, and the folder of the prefix's one user in it (drive_c/users/NAME).
   [[nodiscard]] std::filesystem::path driveC() const { return folder_ / "drive_c"; }

@@ -18,11 +18,12 @@ packages=(
   xvfb xdotool imagemagick x11-utils libx11-dev
   dpkg-dev desktop-file-utils appstream
 )
-# The Windows cross build of the standard-library parts and wine to run its tests; NSIS makes
-# the installer.
-if [ "${1:-}" = windows ]; then packages+=(mingw-w64 wine64 googletest nsis); fi
+# The Windows cross build of the standard-library parts and wine to run its tests.
+if [ "${1:-}" = windows ]; then packages+=(mingw-w64 wine64 googletest); fi
 # Node.js may come from elsewhere (its own package conflicts with Debian's npm): only add it when absent.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+# The Windows installer is made with NSIS.
+if [ "${1:-}" = windows ]; then packages+=(nsis); fi
 
 missing=()
 for p in "${packages[@]}"; do

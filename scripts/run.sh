@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
+# Only the game and what it links: the tests and benchmarks wait for scripts/test.sh.
+cmake --build build --target pellora -j"$(nproc)"
 exec build/src/shell/pellora

@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test: the layout check, the whole suite once in the checking
+# build, the Linux package from the Release build, every fuzz target briefly, and the Windows
+# build with its tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh windows
+jobs="$(nproc)"
 # Every C++ source is laid out as the project's .clang-format says.
 find src server tools tests bench fuzz cmake \( -name '*.cpp' -o -name '*.h' \) -print0 |
   sort -z | xargs -0 clang-format --dry-run -Werror
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
-# One private PostgreSQL server for the whole run (scripts/pg.sh): the service's tests run
-# against it as well as against SQLite, in the Release build and then in the checking build,
-# everything again in Debug under AddressSanitizer and UndefinedBehaviorSanitizer
+
+# The checking build (build-asan/, Debug, AddressSanitizer with its leak checker and
+# UndefinedBehaviorSanitizer) is the one build of everything: every test, tool and benchmark
+# is compiled once, and the whole suite runs in it, the real program in its window included
 # (scripts/asan.sh).
-scripts/pg.sh run bash -c 'ctest --test-dir build --output-on-failure -j"$(nproc)" &&
-  PELLORA_SKIP_SETUP=1 scripts/asan.sh'
+# The web service's tests run against SQLite and against one private PostgreSQL server
+# (scripts/pg.sh).
+scripts/pg.sh run env PELLORA_SKIP_SETUP=1 scripts/asan.sh
+
+# The Release build makes only what ships and what the Windows check runs beside the Windows
+# build (scripts/windows.sh builds those): here the program and its package.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$jobs" --target pellora
+ctest --test-dir build --output-on-failure -R '^package\.'
+
 # Every fuzz target briefly, from its seed corpus (scripts/fuzz.sh runs them longer).
 PELLORA_SKIP_SETUP=1 scripts/fuzz.sh 10
-# The standard-library parts built for Windows, their tests under wine and the comparison of
-# the Windows level lab with the Linux one (scripts/windows.sh).
+# Every library built for Windows from Debian's sources, the whole game cross-built, its tests
+# under wine, pellora.exe played on Xvfb, and the Windows level lab against the Linux one
+# (scripts/windows.sh).
 PELLORA_SKIP_SETUP=1 scripts/windows.sh

@@ -28,12 +28,14 @@ MetaStore::MetaStore(KeyValueStore& store, std::string_view game)
 }
 
 const MetaRecord& MetaStore::load() {
-  const auto text = store_.get(key_);
-  record_ = readMetaRecord(text ? std::string_view(*text) : std::string_view("null"));
+  const StoreRead stored = store_.read(key_);
+  readFailed_ = stored.failed;
+  record_ = readMetaRecord(stored.value ? std::string_view(*stored.value) : "null");
   return record_;
 }
 
 bool MetaStore::save() {
+  if (readFailed_) return false;  // the defaults in memory would replace the player's record
   return store_.set(key_, writeMetaRecord(record_));
 }
 

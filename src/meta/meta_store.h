@@ -2,6 +2,10 @@
 // "brenvo.bm.{game}". Every operation that changes the record saves it at once; a failed
 // write is ignored and the record in memory stays. The store knows items and seasons by id
 // only; the track to claim from is handed in by the caller.
+//
+// A record the key-value store could not read (a file held by another program, an I/O error)
+// is not known to be absent: the player's gems and items may still be there. Play goes on
+// from the defaults in memory, and nothing is saved over the stored record in that run.
 #pragma once
 
 #include <array>
@@ -46,8 +50,11 @@ class MetaStore {
 
   // Reads the stored record again (defaults when unreadable), replacing the one in memory.
   const MetaRecord& load();
-  // Writes the record under the storage key; false when the write failed.
+  // Writes the record under the storage key; false when the write failed, and when the last
+  // load could not read the store (the stored record is then left as it is).
   bool save();
+  // Whether the last load could not read the store, so saving is held back.
+  [[nodiscard]] bool readFailed() const { return readFailed_; }
 
   // Whether `inv` holds the item.
   [[nodiscard]] bool owns(std::string_view item) const;
@@ -83,6 +90,7 @@ class MetaStore {
   KeyValueStore& store_;
   std::string key_;
   MetaRecord record_;
+  bool readFailed_ = false;
 };
 
 }  // namespace pellora::meta

@@ -103,10 +103,16 @@ std::optional<std::string> PlayerKeys::randomText(std::size_t length) {
   return out;
 }
 
+std::optional<std::string> PlayerKeys::stored(std::string_view key) {
+  StoreRead found = store_.read(key);
+  readFailed_ = readFailed_ || found.failed;
+  return std::move(found.value);
+}
+
 std::string PlayerKeys::getPlayerKey() {
-  if (const auto stored = store_.get(kPlayerStoreKey); stored && isStoredPlayerKey(*stored)) {
-    return *stored;
-  }
+  if (const auto key = stored(kPlayerStoreKey); key && isStoredPlayerKey(*key)) return *key;
+  // A new key written over a key that could not be read would lose every synced thing.
+  if (readFailed_) return {};
   const std::optional<std::string> text = randomText(kGeneratedLength);
   if (!text) return {};
   std::string key = "bk_" + *text;
@@ -133,11 +139,12 @@ void PlayerKeys::adoptKey(std::string_view key) {
 }
 
 std::string PlayerKeys::getDeviceId() {
-  if (const auto stored = store_.get(kDeviceStoreKey);
-      stored && stored->size() == kDeviceLength &&
-      std::all_of(stored->begin(), stored->end(), isLowerLetterOrDigit)) {
-    return *stored;
+  if (const auto device = stored(kDeviceStoreKey);
+      device && device->size() == kDeviceLength &&
+      std::all_of(device->begin(), device->end(), isLowerLetterOrDigit)) {
+    return *device;
   }
+  if (readFailed_) return {};
   std::optional<std::string> device = randomText(kDeviceLength);
   if (!device || !store_.set(kDeviceStoreKey, *device)) return {};
   return *std::move(device);

@@ -42,7 +42,9 @@ class PlayerKeys {
   explicit PlayerKeys(KeyValueStore& store, RandomBytes random = {});
 
   // The stored key when it has a stored form; otherwise a new generated key, stored and
-  // returned. Empty when the new key cannot be made or stored.
+  // returned. Empty when the new key cannot be made or stored, and when the store cannot be
+  // read: then no new key is made for the rest of the run, as the player's real key may
+  // still be in the store.
   [[nodiscard]] std::string getPlayerKey();
   // The display form of this installation's key (made when there is none yet).
   [[nodiscard]] std::string formatKey();
@@ -54,15 +56,19 @@ class PlayerKeys {
   // not a stored key changes nothing.
   void adoptKey(std::string_view key);
   // The stored device identifier when it is 12 lower-case letters or digits; otherwise a new
-  // one, stored and returned. Empty when the new one cannot be made or stored.
+  // one, stored and returned. Empty when the new one cannot be made or stored, and (like the
+  // key) when the store cannot be read, with no new one made for the rest of the run.
   [[nodiscard]] std::string getDeviceId();
 
  private:
   // `length` characters of the key alphabet; none when no random bytes can be made.
   [[nodiscard]] std::optional<std::string> randomText(std::size_t length);
+  // The stored text under `key`; none when absent or unreadable. A failed read is remembered.
+  [[nodiscard]] std::optional<std::string> stored(std::string_view key);
 
   KeyValueStore& store_;
   RandomBytes random_;
+  bool readFailed_ = false;  // a read failed this run: nothing stored may be replaced
 };
 
 }  // namespace pellora::online

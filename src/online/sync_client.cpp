@@ -56,8 +56,9 @@ void SyncClient::sync(SyncOptions options, Done done) {
   const bool join = options.join.has_value();
   SyncCall call;
   call.join = join;
-  call.delta = record.synced && !join ? record.pend : record.gems;
-  call.seq = join ? 1 : record.seq + 1;
+  // Held within what the service takes: a damaged record must not stop every sync for good.
+  call.delta = wireDelta(record.synced && !join ? record.pend : record.gems);
+  call.seq = join ? 1 : nextSeq(record.seq);
   call.player = join ? *options.join : keys_.getPlayerKey();
   call.device = keys_.getDeviceId();
   if (call.player.empty() || call.device.empty()) {  // the store cannot hold a key

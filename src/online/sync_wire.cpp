@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "meta/json_number.h"
+#include "wire/sync_limits.h"
 
 namespace pellora::online {
 
@@ -36,6 +37,72 @@ ordered_json seasonsJson(const meta::MetaRecord& record) {
   return seasons;
 }
 
+// Claimed tiers as the service takes them: its integers, each once, at most its count.
+std::vector<long long> wireTiers(const std::vector<long long>& tiers) {
+  std::vector<long long> out;
+  for (long long tier : tiers) {
+    if (out.size() == wire::kMaxSyncTiers) break;
+    const bool fits = tier >= std::numeric_limits<std::int32_t>::min() &&
+                      tier <= std::numeric_limits<std::int32_t>::max();
+    if (fits && std::find(out.begin(), out.end(), tier) == out.end()) out.push_back(tier);
+  }
+  return out;
+}
+
+long long wireCount(long long n) {
+  return std::clamp<long long>(n, 0, wire::kMaxSyncCount);
+}
+
+// "" or YYYY-MM-DD in digits, the shape of a day key.
+bool dayKeyShaped(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// The year a season key ends with ("winter-2026"); 0 when it ends otherwise.
+int keyYear(std::string_view key) {
+  if (key.size() < 4) return 0;
+  int year = 0;
+  for (char c : key.substr(key.size() - 4)) {
+    if (c < '0' || c > '9') return 0;
+    year = year * 10 + (c - '0');
+  }
+  return year;
+}
+
+ordered_json wireSeasons(const meta::MetaRecord& record) {
+  // More seasons than the service takes: the latest years go, as the season being played is
+  // among them.
+  std::vector<std::string_view> sent;
+  for (const auto& entry : record.seasons)
+    sent.push_back(entry.first);
+  if (sent.size() > wire::kMaxSyncSeasons) {
+    std::stable_sort(sent.begin(), sent.end(), [](std::string_view a, std::string_view b) {
+      return keyYear(a) > keyYear(b);
+    });
+    sent.resize(wire::kMaxSyncSeasons);
+    std::sort(sent.begin(), sent.end());
+  }
+  ordered_json seasons = ordered_json::object();
+  for (std::string_view key : sent) {
+    const meta::SeasonProgress& progress = record.seasons.find(std::string(key))->second;
+    seasons[std::string(key)] = {{"pts", wireCount(progress.pts)},
+                                 {"free", wireTiers(progress.free)},
+                                 {"prem", wireTiers(progress.prem)}};
+  }
+  return seasons;
+}
+
+ordered_json wireDaily(const meta::DailyState& daily) {
+  constexpr long long days = wire::kDailyGiftDays;
+  return {{"last", dayKeyShaped(daily.last) ? daily.last : std::string()},
+          {"step", ((daily.step % days) + days) % days},
+          {"total", wireCount(daily.total)}};
+}
+
 void appendMissing(std::vector<long long>& local, const std::vector<long long>& theirs) {
   for (long long tier : theirs)
     if (std::find(local.begin(), local.end(), tier) == local.end()) local.push_back(tier);
@@ -48,16 +115,25 @@ std::string sig(const meta::MetaRecord& record) {
          seasonsJson(record).dump(-1, ' ', false, kReplace) + "|" + record.daily.last;
 }
 
+long long wireDelta(long long gems) {
+  return std::clamp<long long>(gems, -wire::kMaxSyncDelta, wire::kMaxSyncDelta);
+}
+
+long long nextSeq(long long seq) {
+  return std::clamp<long long>(meta::saturatingAdd(seq, 1), 1, wire::kMaxSyncSeq);
+}
+
 std::string syncRequestBody(std::string_view game, const meta::MetaRecord& record,
                             const SyncCall& call) {
   ordered_json body;
   body["game"] = game;
-  body["delta"] = call.delta;
-  body["seq"] = call.seq;
-  body["inv"] = record.inv;
-  body["seasons"] = seasonsJson(record);
-  body["daily"] = {
-      {"last", record.daily.last}, {"step", record.daily.step}, {"total", record.daily.total}};
+  body["delta"] = wireDelta(call.delta);
+  body["seq"] = std::clamp<long long>(call.seq, 1, wire::kMaxSyncSeq);
+  const std::size_t items = std::min(record.inv.size(), wire::kMaxSyncItems);
+  body["inv"] = std::vector<std::string>(record.inv.begin(),
+                                         record.inv.begin() + static_cast<std::ptrdiff_t>(items));
+  body["seasons"] = wireSeasons(record);
+  body["daily"] = wireDaily(record.daily);
   body["join"] = call.join;
   body["player"] = call.player;
   body["device"] = call.device;

@@ -28,7 +28,18 @@ struct SyncCall {
   std::string device;   // this installation's device identifier
 };
 
+// The delta one sync can carry: `gems` held within what the service takes (wire/
+// sync_limits.h). What is held back stays pending and goes with the next sync.
+[[nodiscard]] long long wireDelta(long long gems);
+// The number of the sync after `seq`, held within what the service takes (1 to 2^53 - 1), so
+// a damaged counter still syncs and the merge puts a sound one in the record.
+[[nodiscard]] long long nextSeq(long long seq);
+
 // The request body: game, delta, seq, inv, seasons, daily, join, player, device, in that order.
+// A damaged record is sent as the service can take it, and is not changed itself: season
+// points and the daily total held within range, the daily step as the game reads it (mod 7),
+// a daily day that is not a day key sent empty, tier indices outside the service's integers
+// and repeats left out, and lists and maps cut at the service's lengths.
 [[nodiscard]] std::string syncRequestBody(std::string_view game, const meta::MetaRecord& record,
                                           const SyncCall& call);
 

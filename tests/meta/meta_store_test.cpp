@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "support/case_name.h"
+#include "support/unreadable_store.h"
 #include "test_stores.h"
 
 namespace pellora::meta {
@@ -276,6 +278,65 @@ TEST(MetaStore, KeepsTheRecordInMemoryWhenTheStoreRefusesWrites) {
   EXPECT_EQ(store.s().gems, 50);
   EXPECT_FALSE(store.save());
   EXPECT_EQ(readMetaRecord(*kv.get(kKey)).gems, 40);
+}
+
+// A read that fails (the file held by another program, an I/O error) is not an absent
+// record: whatever the player does next, the defaults in memory are never saved over it.
+TEST(MetaStore, ARecordThatCouldNotBeReadIsNeverWrittenOver) {
+  const std::string stored =
+      R"({"v":1,"gems":940,"inv":["winter-board"],"daily":{"last":"2026-12-01","step":3}})";
+  const struct {
+    const char* what;
+    std::function<void(MetaStore&)> change;
+  } cases[] = {
+      {"a gift", [](MetaStore& m) { m.give(Reward::ofGems(10)); }},
+      {"an item", [](MetaStore& m) { m.give(Reward::ofItem("aurora-board")); }},
+      {"the daily gift", [](MetaStore& m) { EXPECT_TRUE(m.claimDaily(noon("2027-01-02"))); }},
+      {"an equip", [](MetaStore& m) { m.equip("board", "aurora-board"); }},
+      {"season points", [](MetaStore& m) { m.addPoints("spring-2026", 30); }},
+      {"a claim",
+       [](MetaStore& m) {
+         m.addPoints("spring-2026", 30);
+         EXPECT_TRUE(m.claim("spring-2026", springTrack(), 0, false));
+       }},
+      {"a spend",
+       [](MetaStore& m) {
+         m.give(Reward::ofGems(20));
+         EXPECT_TRUE(m.spend(5));
+       }},
+      {"a direct save", [](MetaStore& m) { EXPECT_FALSE(m.save()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::UnreadableStore kv;
+    kv.inner.set(kKey, stored);
+    MetaStore store(kv, "pellora");
+    EXPECT_TRUE(store.readFailed());
+    EXPECT_EQ(store.s(), MetaRecord{}) << "play goes on from the defaults";
+    c.change(store);
+    EXPECT_EQ(kv.inner.get(kKey), stored);
+    EXPECT_EQ(kv.writes, 0);
+  }
+}
+
+TEST(MetaStore, SavesAgainOnceTheRecordHasBeenRead) {
+  testing_support::UnreadableStore kv;
+  kv.inner.set(kKey, R"({"v":1,"gems":940})");
+  MetaStore store(kv, "pellora");
+  store.give(Reward::ofGems(10));
+  kv.failReads = false;
+  EXPECT_EQ(store.load().gems, 940);
+  EXPECT_FALSE(store.readFailed());
+  store.give(Reward::ofGems(10));
+  EXPECT_EQ(storedRecord(kv.inner)["gems"], 950);
+
+  // An absent record is no failure: the first save writes it.
+  testing_support::UnreadableStore empty;
+  empty.failReads = false;
+  MetaStore fresh(empty, "pellora");
+  EXPECT_FALSE(fresh.readFailed());
+  fresh.give(Reward::ofGems(10));
+  EXPECT_EQ(storedRecord(empty.inner)["gems"], 10);
 }
 
 TEST(MetaStorePoints, RoundsHalvesUpAndIgnoresNegativeAmounts) {

@@ -10,7 +10,7 @@ namespace pellora::meta::testing {
 // Reads like a memory store; every write fails and changes nothing.
 class ReadOnlyStore final : public KeyValueStore {
  public:
-  std::optional<std::string> get(std::string_view key) override { return inner.get(key); }
+  StoreRead read(std::string_view key) override { return inner.read(key); }
   bool set(std::string_view, std::string_view) override { return false; }
   bool remove(std::string_view) override { return false; }
   bool anyKeyEndsWith(std::string_view suffix) override { return inner.anyKeyEndsWith(suffix); }

@@ -111,6 +111,33 @@ struct Device {
   std::optional<SyncOutcome> outcome;
 };
 
+// One out-of-range value refuses a whole body at the service; a damaged local record must
+// still sync, now and after.
+TEST_F(OnlineService, ADamagedRecordStillSyncs) {
+  Device d(service.folder / "damaged", *http, base);
+  d.keys.setKeyOn();
+  d.meta.give(meta::Reward::ofGems(50));
+  meta::MetaRecord& r = d.meta.s();
+  r.seq = -3;
+  r.daily = {"31/12/2026", 11, -2, {}};
+  r.seasons["winter-2026"].pts = 4'000'000'000;
+  r.seasons["winter-2026"].free = {1, 1, 1LL << 35};
+  for (int i = 0; i < 70; ++i)
+    r.seasons["winter-2026"].prem.push_back(i % 10);
+  for (int i = 0; i < 300; ++i)
+    r.seasons["gone-" + std::to_string(1000 + i)].pts = 2;
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "the next sync" : "the first sync");
+    if (again) d.meta.give(meta::Reward::ofGems(5));
+    d.start();
+    pump([&] { return d.outcome.has_value(); });
+    EXPECT_EQ(d.outcome, SyncOutcome::ok);
+  }
+  EXPECT_EQ(d.meta.s().gems, 55);
+  EXPECT_EQ(d.meta.s().pend, 0);
+  EXPECT_EQ(d.meta.s().seq, 2);
+}
+
 // Device A gets a key and earns; device B types A's key with slips and gets A's things while
 // keeping its own.
 TEST_F(OnlineService, ThingsMoveToAnotherDeviceThroughTheKey) {

@@ -6,15 +6,16 @@
 #include <span>
 
 #include "platform/store/key_value_store.h"
+#include "support/unreadable_store.h"
 #include "wire/player_key_form.h"
 
 namespace pellora::online {
 namespace {
 
-// A store that reads nothing and refuses every write.
+// A store that holds nothing and refuses every write.
 class BrokenStore final : public KeyValueStore {
  public:
-  std::optional<std::string> get(std::string_view) override { return std::nullopt; }
+  StoreRead read(std::string_view) override { return {}; }
   bool set(std::string_view, std::string_view) override { return false; }
   bool remove(std::string_view) override { return false; }
   bool anyKeyEndsWith(std::string_view) override { return false; }
@@ -29,7 +30,7 @@ RandomBytes countingBytes() {
   };
 }
 
-// A source that can make no bytes (no libsodium), leaving its span as it was.
+// A source that can make no bytes (libsodium could not be set up), leaving its span as it was.
 bool noBytes(std::span<std::byte>) {
   return false;
 }
@@ -184,6 +185,31 @@ TEST(PlayerKeys, AStoreThatCannotBeWrittenGivesEmptyTexts) {
   keys.setKeyOn();  // ignored
   keys.adoptKey("bk_zzzzzzzzzzzzzzzzzzzz");
   EXPECT_FALSE(keys.isKeyOn());
+}
+
+// A store that cannot be read may still hold the player's key: a new one stored in its place
+// (at once, or by a write waiting for the file) would lose every synced thing.
+TEST(PlayerKeys, AStoreThatCannotBeReadGivesEmptyTextsAndNoNewKeyThatRun) {
+  testing_support::UnreadableStore store;
+  store.inner.set(kPlayerStoreKey, "bk_zzzzzzzzzzzzzzzzzzzz");
+  store.inner.set(kDeviceStoreKey, "zzzzzzzzzzzz");
+  PlayerKeys keys(store, countingBytes());
+  EXPECT_EQ(keys.getPlayerKey(), "");
+  EXPECT_EQ(keys.getDeviceId(), "");
+  EXPECT_EQ(keys.formatKey(), "BRV-");
+  EXPECT_EQ(store.writes, 0);
+
+  // Once the file can be read, the kept key and device come back as they were.
+  store.failReads = false;
+  EXPECT_EQ(keys.getPlayerKey(), "bk_zzzzzzzzzzzzzzzzzzzz");
+  EXPECT_EQ(keys.getDeviceId(), "zzzzzzzzzzzz");
+
+  // Even a store that reads as empty later in that run gets no new key.
+  store.inner.remove(kPlayerStoreKey);
+  store.inner.remove(kDeviceStoreKey);
+  EXPECT_EQ(keys.getPlayerKey(), "");
+  EXPECT_EQ(keys.getDeviceId(), "");
+  EXPECT_EQ(store.writes, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -99,6 +100,76 @@ TEST(SyncClient, SendsTheRecordUnderThisInstallationsKey) {
   EXPECT_EQ(body["device"], rig.keys.getDeviceId());
   EXPECT_EQ(body["device"].get<std::string>().size(), 12u);
   EXPECT_TRUE(rig.client->syncing());
+}
+
+// The service refuses a whole body for one value out of its range; a record damaged on disk
+// (or by an older game) is sent as the service takes it, so it syncs, and loses nothing.
+TEST(SyncClient, ADamagedRecordIsSentWithinTheServicesRangesAndKeepsWhatWasHeldBack) {
+  SyncRig rig;
+  rig.keys.setKeyOn();
+  meta::MetaRecord& r = rig.meta.s();
+  r.gems = 3'000'000'000;
+  r.pend = 3'000'000'000;
+  r.seq = -4;
+  r.daily = {"soon", -9, -3, {}};
+  meta::SeasonProgress& winter = r.seasons["winter-2026"];
+  winter.pts = 5'000'000'000;
+  winter.free = {2, 2, -1, 1LL << 40, 3};
+  for (long long i = 0; i < 80; ++i)
+    winter.prem.push_back(i);
+  for (int i = 0; i < 300; ++i)
+    r.seasons["old-" + std::to_string(1000 + i)].pts = 1;
+  for (int i = 0; i < 2100; ++i)
+    r.inv.push_back("item-" + std::to_string(i));
+  const meta::MetaRecord before = r;
+
+  rig.start();
+  const json body = rig.lastBody();
+  EXPECT_EQ(body["delta"], 1'000'000'000);
+  EXPECT_EQ(body["seq"], 1);
+  EXPECT_EQ(body["daily"], json({{"last", ""}, {"step", 5}, {"total", 0}}));  // -9 mod 7
+  EXPECT_EQ(body["seasons"].size(), 256u);
+  const json& sent = body["seasons"]["winter-2026"];
+  EXPECT_EQ(sent["pts"], 1'000'000'000);
+  EXPECT_EQ(sent["free"], json({2, -1, 3}));
+  EXPECT_EQ(sent["prem"].size(), 64u);
+  EXPECT_EQ(sent["prem"][63], 63);
+  EXPECT_EQ(body["inv"].size(), 2048u);
+  EXPECT_EQ(rig.meta.s(), before) << "the record itself is not changed by sending";
+
+  rig.http.answer(200, answer(1'000'000'000).dump());
+  ASSERT_EQ(rig.outcome, SyncOutcome::ok);
+  EXPECT_EQ(rig.meta.s().pend, 2'000'000'000) << "what was held back goes next time";
+  EXPECT_EQ(rig.meta.s().gems, 3'000'000'000);
+  EXPECT_EQ(rig.meta.s().seq, 1);
+  EXPECT_EQ(rig.meta.s().seasons.at("winter-2026").pts, 5'000'000'000);
+
+  rig.start();
+  EXPECT_EQ(rig.lastBody()["delta"], 1'000'000'000);
+  EXPECT_EQ(rig.lastBody()["seq"], 2);
+}
+
+TEST(SyncClient, TheSyncNumberStaysWithinTheServicesRange) {
+  const struct {
+    long long stored;
+    long long sent;
+  } cases[] = {
+      {0, 1},
+      {41, 42},
+      {-7, 1},
+      {9'007'199'254'740'990, 9'007'199'254'740'991},
+      {9'007'199'254'740'991, 9'007'199'254'740'991},
+      {std::numeric_limits<long long>::max(), 9'007'199'254'740'991},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    SyncRig rig;
+    rig.keys.setKeyOn();
+    rig.meta.s().synced = true;
+    rig.meta.s().seq = c.stored;
+    rig.start();
+    EXPECT_EQ(rig.lastBody()["seq"], c.sent);
+  }
 }
 
 // The worked examples of the wallet arithmetic.

@@ -28,6 +28,8 @@ class FxLayer final : public Layer {
   // The window's size and ratio as the frame state has them now.
   void followWindow();
 
+  [[nodiscard]] const meta::FxOverlay& overlay() const { return overlay_; }
+
  private:
   meta::FxOverlay& overlay_;
   const FrameState& state_;

@@ -78,8 +78,11 @@ HubExtender onlineHubExtender(OnlineEnv env) {
         context.store, context.timers, *env.http,
         online::OnlineSettings{env.serviceBase, std::string(product::kGameId)}, linkTo(hub, env));
     hub.extensions.online = [services] { services->start(); };
-    hub.extensions.visibilityChanged = [services](bool visible) {
+    // Other parts (the particles) listen to the window too: theirs is kept and run as well.
+    auto previous = std::move(hub.extensions.visibilityChanged);
+    hub.extensions.visibilityChanged = [services, previous = std::move(previous)](bool visible) {
       if (!visible) services->windowHidden();
+      if (previous) previous(visible);
     };
     hub.extensions.keyAction = [services](std::string_view id, std::string_view) {
       if (id == meta::actions::kMakeKey) services->keyActions().makeKey();

@@ -74,8 +74,10 @@ struct HubExtensions {
   std::function<void(std::string_view gameId)> openGame;   // "game"
   std::function<void(ui::Element& card)> decorateResults;  // results-card additions
   std::function<void(std::string_view id, std::string_view arg)> keyAction;  // key actions
-  std::function<std::vector<ui::Element>()> keyTab;     // the shop's "My key" tab
-  std::function<void(bool visible)> visibilityChanged;  // the window hidden or shown again
+  std::function<std::vector<ui::Element>()> keyTab;  // the shop's "My key" tab
+  // The window hidden or shown again. Several parts listen: one that sets it keeps the one
+  // set before and runs it too.
+  std::function<void(bool visible)> visibilityChanged;
   // The online step of start-up (sync triggers, seasons refresh, update check), run last.
   std::function<void()> online;
 };

@@ -1,6 +1,7 @@
 #include "online/update/release_updates.h"
 
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -11,17 +12,23 @@ namespace pellora::online {
 
 namespace {
 
-// A name under `folder` that nothing uses yet.
-std::filesystem::path freshName(const std::filesystem::path& folder, const std::string& prefix,
-                                const std::string& ending) {
+constexpr int kNameTries = 32;
+constexpr const char* kFolderUnchecked = "the update folder cannot be checked for a free name";
+
+// A name under `folder` that nothing uses yet; none when no free one is found in a few tries
+// (a folder that cannot be checked answers every try with an error).
+std::optional<std::filesystem::path> freshName(const std::filesystem::path& folder,
+                                               const std::string& prefix,
+                                               const std::string& ending) {
   std::random_device random;
-  for (;;) {
+  for (int i = 0; i < kNameTries; ++i) {
     char digits[17];
     std::snprintf(digits, sizeof digits, "%08x%08x", random(), random());
     std::filesystem::path path = folder / (prefix + digits + ending);
     std::error_code error;
     if (!std::filesystem::exists(path, error) && !error) return path;
   }
+  return std::nullopt;
 }
 
 void removeAll(const std::filesystem::path& path) {
@@ -87,7 +94,12 @@ void ReleaseUpdates::install(const ReleaseOffer& offer,
     done("the update folder cannot be made");
     return;
   }
-  std::filesystem::path download = freshName(config_.folder, "release-", ".download");
+  std::optional<std::filesystem::path> named = freshName(config_.folder, "release-", ".download");
+  if (!named) {
+    done(kFolderUnchecked);
+    return;
+  }
+  std::filesystem::path download = *std::move(named);
   net::HttpRequest request;
   request.url = offer.url;
   request.saveTo = download.string();
@@ -106,7 +118,13 @@ void ReleaseUpdates::install(const ReleaseOffer& offer,
 
 void ReleaseUpdates::verifyAndUnpack(ReleaseOffer offer, std::filesystem::path download,
                                      std::function<void(std::string)> done) {
-  const std::filesystem::path unpack = freshName(config_.folder, "release-", "");
+  const std::optional<std::filesystem::path> named = freshName(config_.folder, "release-", "");
+  if (!named) {
+    removeAll(download);
+    done(kFolderUnchecked);
+    return;
+  }
+  const std::filesystem::path unpack = *named;
   Background* background = background_.get();
   background->threads.emplace_back([this, background, offer = std::move(offer),
                                     download = std::move(download), unpack,

@@ -3,8 +3,11 @@
 // particles fall (or, with reduced motion, never), all on a given day.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <utility>
 
+#include "app/fx/fx_layer.h"
 #include "app/headless/headless_game.h"
 #include "app/layers/layer_stack.h"
 #include "app/parts/game_parts.h"
@@ -12,6 +15,8 @@
 #include "meta/hub/hub.h"
 #include "meta/hub/hub_actions.h"
 #include "meta/share/sharer.h"
+#include "platform/net/http_client.h"
+#include "platform/store/key_value_store.h"
 #include "ui/layer.h"
 #include "ui/query.h"
 #include "ui/toolkit.h"
@@ -31,15 +36,35 @@ class RecordingOpener final : public AddressOpener {
   std::vector<std::string> opened;
 };
 
+// A network client that keeps every request until the test ends them all with no answer.
+class HeldHttp final : public net::HttpClient {
+ public:
+  void send(net::HttpRequest request, net::HttpDone done) override {
+    sent.push_back(std::move(request));
+    waiting.push_back(std::move(done));
+  }
+  std::size_t deliver() override { return 0; }
+  void finishKeepAlive(int) override {}
+  void failAll() {
+    for (net::HttpDone& done : std::exchange(waiting, {}))
+      done(net::HttpResponse{0, "", "no network"});
+  }
+  std::vector<net::HttpRequest> sent;
+  std::vector<net::HttpDone> waiting;
+};
+
 struct Edges : ::testing::Test {
   NoUpdates updates;
   RecordingOpener opener;
   std::vector<std::string> copied;
   meta::Hub* hub = nullptr;
   std::unique_ptr<HeadlessGame> game;
+  HeldHttp* network = nullptr;  // the online services' client, when the game has one
+  KeyValueStore* store = nullptr;
 
   void start(std::string_view day, bool reduceMotion = false) {
     PartsEnv env{updates, opener};
+    if (network != nullptr) env.online = {network, "https://play.example"};
     env.hubClock = [when = *meta::localNoon(day)] { return when; };
     env.hubExtender = [this](meta::Hub& h, BootContext&) { hub = &h; };
     env.clipboard = [this](std::string_view text) {
@@ -50,10 +75,20 @@ struct Edges : ::testing::Test {
                                          "https://chat.example/share"};
     env.reduceMotion = reduceMotion;
     HeadlessGame::Options options;
+    options.store = store;
     options.parts = gameParts(std::move(env));
     game = std::make_unique<HeadlessGame>(std::move(options));
     game->advance(2500);
     ASSERT_NE(hub, nullptr);
+  }
+
+  // The particles the hub's overlay shows (while it shows any).
+  [[nodiscard]] const meta::FxOverlay& overlay() {
+    for (Layer* layer : game->boot().context().layers.visibleInOrder())
+      if (const auto* fx = dynamic_cast<const FxLayer*>(layer)) return fx->overlay();
+    ADD_FAILURE() << "no particle layer";
+    static const meta::FxOverlay none(game->boot().context().clock, true);
+    return none;
   }
 
   // Layers drawn over the surface just now.
@@ -113,6 +148,36 @@ TEST_F(Edges, TheSeasonsParticlesFallUnlessMotionIsReduced) {
   EXPECT_TRUE(hub->click(meta::actions::act(meta::actions::kFx, "off")));
   game->advance(20);
   EXPECT_EQ(shownLayers(), snowing - 1);
+}
+
+// The online services listen to the window as the particles do: with a network client in the
+// game, hiding the window both sends the sync and freezes the particles, and showing it again
+// starts them from where they were, without the step of the time away.
+TEST_F(Edges, WithANetworkClientTheWindowReachesTheParticlesAndTheSync) {
+  HeldHttp http;
+  MemoryStore kept;
+  kept.set("brenvo.keyon", "1");
+  network = &http;
+  store = &kept;
+  start("2026-12-15");
+  http.failAll();  // the start's sync and seasons refresh end offline
+  ASSERT_EQ(hub->fx().kind, "snow");
+  const std::vector<meta::Particle> held = overlay().particles();
+  ASSERT_FALSE(held.empty());
+
+  game->input(Visibility{false});
+  ASSERT_FALSE(http.sent.empty());
+  EXPECT_EQ(http.sent.back().url, "https://play.example/api/sync");
+  EXPECT_TRUE(http.sent.back().keepAlive);
+  game->advance(5000);
+  game->input(Visibility{true});
+  game->advance(16);
+  const std::vector<meta::Particle>& now = overlay().particles();
+  ASSERT_EQ(now.size(), held.size());
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if (now[i].fresh) continue;
+    EXPECT_NEAR(now[i].y, held[i].y, std::abs(held[i].vy) * 0.017 + 1e-9) << i;
+  }
 }
 
 // A win of two stars (no share button of the game's own) with the hub's additions, rendered

@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr StoreWaits kShortWaits{100, 100};
-constexpr const char* kNoSqlite = "libpellora-no-such-sqlite.so.0";
 
 // A fresh folder per test, removed afterwards.
 struct SqliteStoreTest : ::testing::Test {
@@ -195,6 +194,50 @@ TEST_F(SqliteStoreTest, AWriteStillWaitingLandsWhenTheStoreCloses) {
   EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.save.v1'"), R"({"top":9})");
 }
 
+// A failed read is not an absent key: the meta record and the player key are never replaced
+// on the strength of one.
+TEST_F(SqliteStoreTest, AReadTellsAnAbsentKeyFromAFileThatCouldNotBeRead) {
+  {
+    SqliteStore store(file(), kShortWaits);
+    ASSERT_TRUE(store.set("brenvo.player", "bk_zzzzzzzzzzzzzzzzzzzz"));
+    for (int i = 0; i < 40; ++i)  // enough rows for the table and its index to fill pages
+      ASSERT_TRUE(store.set("pellora.row." + std::to_string(i), std::string(300, 'r')));
+    const StoreRead present = store.read("brenvo.player");
+    EXPECT_FALSE(present.failed);
+    EXPECT_EQ(present.value, "bk_zzzzzzzzzzzzzzzzzzzz");
+    const StoreRead absent = store.read("brenvo.bm.pellora");
+    EXPECT_FALSE(absent.failed);
+    EXPECT_EQ(absent.value, std::nullopt);
+  }
+  // Every page after the first (the schema) goes bad, as a failing disk leaves them.
+  std::string bytes = contents().at(std::string(kStoreFileName));
+  ASSERT_GT(bytes.size(), 100u);
+  const std::size_t page =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  ASSERT_LT(page, bytes.size());
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page), bytes.end(), '\xa5');
+  std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+
+  SqliteStore store(file(), kShortWaits);
+  ASSERT_TRUE(store.usable());
+  for (const char* key : {"brenvo.player", "brenvo.bm.pellora"}) {
+    const StoreRead bad = store.read(key);
+    EXPECT_TRUE(bad.failed) << key;
+    EXPECT_EQ(bad.value, std::nullopt) << key;
+    EXPECT_EQ(store.get(key), std::nullopt) << key;
+  }
+}
+
+TEST_F(SqliteStoreTest, AStoreWithNoFileOpenFailsEveryReadButAnswersItsOwnWrites) {
+  std::ofstream(folder / "garbage.db", std::ios::binary) << std::string(4096, 'g');
+  SqliteStore store(folder / "garbage.db", kShortWaits);
+  EXPECT_TRUE(store.read("brenvo.player").failed);
+  EXPECT_FALSE(store.set("pellora.variant", "balls"));
+  const StoreRead kept = store.read("pellora.variant");
+  EXPECT_FALSE(kept.failed);
+  EXPECT_EQ(kept.value, "balls");
+}
+
 TEST_F(SqliteStoreTest, ACorruptFileReadsAsEmptyRefusesWritesAndIsLeftAlone) {
   std::string garbage;
   for (int i = 0; i < 400; ++i)
@@ -209,49 +252,19 @@ TEST_F(SqliteStoreTest, ACorruptFileReadsAsEmptyRefusesWritesAndIsLeftAlone) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
-// Without SQLite a store is what a file that cannot be opened gives: it reads as empty, keeps
-// this run's writes in memory, and never touches the player's file.
-TEST_F(SqliteStoreTest, WithoutSqliteTheStoreKeepsThisRunInMemoryAndLeavesTheFileAlone) {
-  { ASSERT_TRUE(SqliteStore(file()).set("pellora.save.v1", R"({"top":7})")); }
-  const std::map<std::string, std::string> before = contents();
-  ASSERT_TRUE(before.contains(std::string(kStoreFileName)));
-  {
-    SqliteStore store(file(), kShortWaits, kNoSqlite);
-    EXPECT_FALSE(store.usable());
-    EXPECT_FALSE(store.writable());
-    EXPECT_TRUE(store.problem().starts_with("the SQLite library could not be loaded: "))
-        << store.problem();
-    EXPECT_NE(store.problem().find(kNoSqlite), std::string::npos) << store.problem();
-  }
-  auto store = openStoreIn(folder, kNoSqlite);
-  EXPECT_EQ(store->get("pellora.save.v1"), std::nullopt);
-  EXPECT_FALSE(store->anyKeyEndsWith(".v1"));
-  EXPECT_FALSE(store->set("pellora.save.v1", R"({"top":8})"));
-  EXPECT_FALSE(store->set("pellora.debug", "1"));
-  EXPECT_FALSE(store->remove("pellora.variant"));
-  EXPECT_EQ(store->get("pellora.save.v1"), R"({"top":8})") << "this run's writes are kept";
-  EXPECT_TRUE(store->anyKeyEndsWith(".debug"));
-  store.reset();  // closing tries the waiting writes once more, with nothing to write them
-  EXPECT_EQ(contents(), before);
-  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.save.v1'"), R"({"top":7})");
-}
-
 TEST_F(SqliteStoreTest, TheProblemSaysWhyAStoreCannotBeUsed) {
   std::ofstream(folder / "garbage.db", std::ios::binary) << std::string(4096, 'g');
   const struct {
     const char* name;
     fs::path file;
-    std::string library;
     std::string problem;  // the start of it; empty: none
   } cases[] = {
-      {"a usable file", file(), configuredSqliteLibrary(), ""},
-      {"not a database", folder / "garbage.db", configuredSqliteLibrary(),
-       "file is not a database"},
-      {"no SQLite", file(), kNoSqlite, "the SQLite library could not be loaded: "},
+      {"a usable file", file(), ""},
+      {"not a database", folder / "garbage.db", "file is not a database"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const SqliteStore store(c.file, kShortWaits, c.library);
+    const SqliteStore store(c.file, kShortWaits);
     EXPECT_EQ(store.usable(), c.problem.empty());
     EXPECT_TRUE(store.problem().starts_with(c.problem)) << store.problem();
     EXPECT_EQ(store.problem().empty(), c.problem.empty()) << store.problem();
@@ -291,6 +304,7 @@ TEST_F(SqliteStoreTest, AReadOnlyFileStillReadsButRefusesWrites) {
 TEST(MemoryStoreTest, BehavesLikeTheFileStore) {
   MemoryStore store;
   EXPECT_EQ(store.get("a"), std::nullopt);
+  EXPECT_FALSE(store.read("a").failed);
   EXPECT_TRUE(store.set("a", "1"));
   EXPECT_TRUE(store.set("a", "2"));
   EXPECT_EQ(store.get("a"), "2");

@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-color-emoji
   libwebp-dev webp librsvg2-bin librsvg2-dev libbrotli-dev brotli libfreetype-dev libfontconfig-dev
   libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libzip-dev minisign
+  jq zip
   libcpp-httplib-dev libssl-dev openssl zlib1g-dev
   xvfb xdotool imagemagick x11-utils libx11-dev
   dpkg-dev desktop-file-utils appstream lintian man-db
@@ -21,6 +22,8 @@ packages=(
 if [ "${1:-}" = windows ]; then packages+=(mingw-w64 wine64 googletest); fi
 # Node.js may come from elsewhere (its own package conflicts with Debian's npm): only add it when absent.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+# The Windows installer is made with NSIS.
+if [ "${1:-}" = windows ]; then packages+=(nsis); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -16,10 +16,11 @@ find src server tools tests bench fuzz cmake \( -name '*.cpp' -o -name '*.h' \) 
 # (scripts/asan.sh).
 # The web service's tests run against SQLite and against one private PostgreSQL server
 # (scripts/pg.sh).
-scripts/pg.sh run env PELLORA_SKIP_SETUP=1 scripts/asan.sh
+scripts/pg.sh run env PELLORA_SKIP_SETUP=1 scripts/asan.sh -E '^package\.linux$'
 
 # The Release build makes only what ships and what the Windows check runs beside the Windows
-# build (scripts/windows.sh builds those): here the program and its package.
+# build (scripts/windows.sh builds those): here the program and its package, which is checked
+# as it ships (optimised, stripped) rather than as the checking build makes it.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs" --target pellora
 ctest --test-dir build --output-on-failure -R '^package\.'

@@ -6,7 +6,7 @@
 namespace pellora::product {
 
 inline constexpr std::string_view kProductName = "pellora";
-inline constexpr std::string_view kVersion = "0.3.2";
+extern const std::string_view kVersion;  // the build's (PELLORA_VERSION), "0.3.2" by default
 inline constexpr std::string_view kDescription = "pellora - a brenvo game";
 inline constexpr std::string_view kGameId = "pellora";
 

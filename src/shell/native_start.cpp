@@ -55,7 +55,6 @@ std::unique_ptr<UpdateService> updateService(const std::optional<std::filesystem
   if (!folder) return std::make_unique<NoUpdates>();
   return std::make_unique<ReleaseUpdateService>(
       ReleaseUpdateServiceOptions{.folder = updateFolder(*folder),
-                                  .caFile = environmentSetting("PELLORA_CA_FILE", ""),
                                   .wake = wakeEventLoop,
                                   .endProgram = requestQuit,
                                   .start = {}});
@@ -153,11 +152,11 @@ int runNative() {
   if (!sharper) splashDoubles = std::async(std::launch::async, loadDoubles, std::cref(assets));
   if (const std::optional<IconImage> icon = programIcon(assets)) window.setIcon(*icon);
 
-  // The network client: only the web service's and the maker's site's HTTPS origins, and
-  // PELLORA_CA_FILE as one more trusted authority (a local service's own).
+  // The network client: only the web service's and the maker's site's HTTPS origins, and the
+  // context's CA file as one more trusted authority (a local service's own, in tests).
   net::CurlClientOptions networkOptions;
   networkOptions.policy = net::ConnectPolicy({context.serviceOrigin, context.siteOrigin});
-  networkOptions.caFile = environmentSetting("PELLORA_CA_FILE", "");
+  networkOptions.caFile = context.caFile;
   networkOptions.wake = wakeEventLoop;
   net::CurlHttpClient network(std::move(networkOptions));
 

@@ -34,7 +34,7 @@ void ReleaseUpdateService::init(const AppContext& context) {
   runningVersion_ = context.version;
   net::CurlClientOptions client;
   client.policy = net::ConnectPolicy({context.serviceOrigin, context.siteOrigin});
-  client.caFile = options_.caFile;
+  client.caFile = context.caFile;
   client.wake = options_.wake;
   http_ = std::make_unique<net::CurlHttpClient>(std::move(client));
   online::ReleaseUpdatesConfig config;

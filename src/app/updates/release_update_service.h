@@ -2,7 +2,7 @@
 // game's web service, and installs an offered release: download into the update folder,
 // minisign verification against the update key, unpacking, installer start; then it ends
 // the program. Its network client obeys the connect policy (the web service's and the
-// maker's site's origins, HTTPS only).
+// maker's site's origins, HTTPS only) and trusts the context's CA file beside the system's.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +19,6 @@ namespace pellora::app {
 
 struct ReleaseUpdateServiceOptions {
   std::filesystem::path folder;      // downloads and unpacked releases
-  std::string caFile;                // one more trusted authority (PELLORA_CA_FILE); empty: none
   std::function<void()> wake;        // a completion waits for `deliver` (any thread)
   std::function<void()> endProgram;  // the installer has started
   online::InstallerStarter start;    // none: the platform's own installer start

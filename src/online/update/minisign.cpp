@@ -168,8 +168,14 @@ Verdict checkComment(const MinisignSignature& signature, const MinisignKey& key,
     return {"the signature's trusted comment does not match its global signature"};
   }
   if (expectedVersion) {
+    // A signature that names no version could be an older release's, served again under a
+    // newer manifest version to take players back to it.
     const std::optional<std::string> version = signedVersion(signature.trustedComment);
-    if (version && *version != *expectedVersion) {
+    if (!version) {
+      return {"the signature does not name the version it was signed for (version:" +
+              *expectedVersion + ")"};
+    }
+    if (*version != *expectedVersion) {
       return {"the signature is for version " + *version + ", not " + *expectedVersion};
     }
   }

@@ -5,8 +5,9 @@
 // signature file: an untrusted comment, the signature line, a trusted comment and the global
 // signature over the signature and the trusted comment. Both of minisign's algorithms are
 // read: Ed25519 over the file itself ("Ed") and Ed25519 over the file's BLAKE2b-512 hash
-// ("ED"). A trusted comment may name the version it was signed for as one space-separated
-// token "version:V"; then that version must be the one the release claims.
+// ("ED"). A trusted comment names the version it was signed for as one space-separated token
+// "version:V"; a release is accepted only when that version is the one its manifest claims, so
+// an older signed release cannot be offered again as a newer one.
 #pragma once
 
 #include <array>
@@ -61,7 +62,7 @@ struct Verdict {
 
 // Checks `data` against a parsed signature and key: the key identifier, the signature over
 // the data (or its hash), the global signature over the trusted comment and, when
-// `expectedVersion` is given and the trusted comment names a version, that version.
+// `expectedVersion` is given, that the trusted comment names exactly that version.
 [[nodiscard]] Verdict verifyMinisign(std::string_view data, const MinisignSignature& signature,
                                      const MinisignKey& key,
                                      const std::optional<std::string>& expectedVersion);

@@ -31,16 +31,62 @@ TEST(AppContext, CarriesTheProductAndItsWindow) {
   EXPECT_EQ(w.background, 0x131824u);
 }
 
-TEST(AppContext, AddressesAreSettings) {
-  const AppContext context = makeAppContext([](const char* name, const char* fallback) {
-    static const std::map<std::string, std::string> kSet = {
-        {"PELLORA_SERVICE_URL", "https://127.0.0.1:8443"}, {"PELLORA_UPDATE_KEY", "RWQkey"}};
-    const auto it = kSet.find(name);
-    return it != kSet.end() ? it->second : std::string(fallback);
-  });
+// Every setting a player's environment might hold.
+std::string setOnThisMachine(const char* name, const char* fallback) {
+  static const std::map<std::string, std::string> kSet = {
+      {"PELLORA_SERVICE_URL", "https://127.0.0.1:8443"},
+      {"PELLORA_UPDATE_KEY", "RWQkey"},
+      {"PELLORA_CA_FILE", "other-ca.pem"},
+      {"PELLORA_SITE_URL", "https://127.0.0.1:9443"}};
+  const auto it = kSet.find(name);
+  return it != kSet.end() ? it->second : std::string(fallback);
+}
+
+const BuildSettings kBuilt{.release = false,
+                           .serviceUrl = "https://service.example",
+                           .updateKey = "RWQbuilt",
+                           .caFile = "built-ca.pem"};
+
+TEST(AppContext, OtherBuildsTakeTheServiceKeyAndAuthorityFromTheEnvironment) {
+  const AppContext context = makeAppContext(setOnThisMachine, kBuilt);
   EXPECT_EQ(context.serviceOrigin, "https://127.0.0.1:8443");
   EXPECT_EQ(context.updates.endpoint, "https://127.0.0.1:8443/updates/pellora/windows.json");
   EXPECT_EQ(context.updates.publicKey, "RWQkey");
+  EXPECT_EQ(context.caFile, "other-ca.pem");
+  EXPECT_EQ(context.siteOrigin, "https://127.0.0.1:9443");
+}
+
+TEST(AppContext, OtherBuildsFallBackOnTheBuildsSettings) {
+  const AppContext context = makeAppContext(
+      [](const char*, const char* fallback) { return std::string(fallback); }, kBuilt);
+  EXPECT_EQ(context.serviceOrigin, "https://service.example");
+  EXPECT_EQ(context.updates.endpoint, "https://service.example/updates/pellora/windows.json");
+  EXPECT_EQ(context.updates.publicKey, "RWQbuilt");
+  EXPECT_EQ(context.caFile, "built-ca.pem");
+}
+
+// A variable on a player's machine must not lead a release to another service, another
+// authority or another maker's releases.
+TEST(AppContext, AReleaseKeepsTheBuildsServiceKeyAndAuthority) {
+  BuildSettings release = kBuilt;
+  release.release = true;
+  const AppContext context = makeAppContext(setOnThisMachine, release);
+  EXPECT_EQ(context.serviceOrigin, "https://service.example");
+  EXPECT_EQ(context.updates.endpoint, "https://service.example/updates/pellora/windows.json");
+  EXPECT_EQ(context.updates.publicKey, "RWQbuilt");
+  EXPECT_EQ(context.caFile, "built-ca.pem");
+  // The other settings stay settings.
+  EXPECT_EQ(context.siteOrigin, "https://127.0.0.1:9443");
+}
+
+// The test build is no release (the tests point the game at their own service), and its
+// settings are today's: the maker's service, no extra authority.
+TEST(AppContext, TheTestBuildIsNoReleaseAndKeepsTheMakersService) {
+  const BuildSettings built = builtSettings();
+  EXPECT_FALSE(built.release);
+  EXPECT_EQ(built.serviceUrl, "https://play.brenvo.com");
+  EXPECT_EQ(built.caFile, "");
+  EXPECT_EQ(built.updateKey.size(), 152u);
 }
 
 // Records the order services are started in.

@@ -81,6 +81,7 @@ class UpdateEndToEnd : public ::testing::Test {
   AppContext context() const {
     AppContext c =
         makeAppContext([](const char*, const char* fallback) { return std::string(fallback); });
+    c.caFile = fixture_.certs.caFile.string();
     c.serviceOrigin = origin();
     c.updates.endpoint = origin() + "/updates/pellora/windows.json";
     c.updates.publicKey = maker_->publicKeyText();
@@ -103,11 +104,10 @@ struct GameRun {
 };
 
 GameRun runGame(const AppContext& context, const std::filesystem::path& folder,
-                const std::filesystem::path& caFile, const std::string& png) {
+                const std::string& png) {
   GameRun run;
   run.updates = folder / "updates";
   ReleaseUpdateService service({.folder = run.updates,
-                                .caFile = caFile.string(),
                                 .wake = {},
                                 .endProgram = [&run] { run.programEnded = true; },
                                 .start = {}});
@@ -149,6 +149,12 @@ TEST_F(UpdateEndToEnd, EveryReleaseEndsAsExpectedAndNothingRuns) {
        {},
        "error: the signature is for version 0.3.1, not 0.3.3",
        true},
+      // An older release, signed without a version, served again under a newer number.
+      {"a signature that names no version",
+       {.path = "releases/pellora-0.3.3-setup.exe", .comment = "timestamp:1 file:setup.exe"},
+       {},
+       "error: the signature does not name the version it was signed for (version:0.3.3)",
+       true},
       {"the running version again",
        {.path = "releases/pellora-0.3.2-setup.exe", .version = "0.3.2"},
        {},
@@ -187,7 +193,7 @@ TEST_F(UpdateEndToEnd, EveryReleaseEndsAsExpectedAndNothingRuns) {
     writeBytes(fixture_.content / "updates/pellora/windows.json", manifest.dump());
     const std::filesystem::path data = fixture_.folder / ("game-" + std::to_string(++n));
     const GameRun run =
-        runGame(context(), data, fixture_.certs.caFile,
+        runGame(context(), data,
                 c.notice ? (renders / ("notice-" + std::to_string(n) + ".png")).string() : "");
     ASSERT_TRUE(run.ended) << "the check never ended";
     EXPECT_EQ(run.status.substr(0, std::string(c.status).size()), c.status) << run.status;
@@ -209,11 +215,8 @@ TEST_F(UpdateEndToEnd, EveryReleaseEndsAsExpectedAndNothingRuns) {
 TEST_F(UpdateEndToEnd, DebugModeSendsNoRequest) {
   writeBytes(fixture_.content / "updates/pellora/windows.json",
              publish({"releases/pellora-0.3.3-setup.exe"}).dump());
-  ReleaseUpdateService service({.folder = fixture_.folder / "game" / "updates",
-                                .caFile = fixture_.certs.caFile.string(),
-                                .wake = {},
-                                .endProgram = {},
-                                .start = {}});
+  ReleaseUpdateService service(
+      {.folder = fixture_.folder / "game" / "updates", .wake = {}, .endProgram = {}, .start = {}});
   service.init(context());
   MemoryStore store;
   store.set("pellora.debug", "1");

@@ -20,6 +20,7 @@ TEST(LabVerify, PrintsTheVerdictAsJson) {
   const std::string file = (folder / "setup.exe").string();
   writeBytes(file, "MZ release");
   const std::string signature = key.sign(file, "timestamp:1 version:0.3.3");
+  const std::string plain = key.sign(file, "timestamp:1 file:setup.exe");
 
   struct Case {
     std::vector<std::string> args;
@@ -30,6 +31,10 @@ TEST(LabVerify, PrintsTheVerdictAsJson) {
       {{"verify", file, signature, key.publicKeyText(), "--version", "0.3.3"}, {{"ok", true}}},
       {{"verify", file, signature, key.publicKeyText(), "--version", "0.3.4"},
        {{"ok", false}, {"error", "the signature is for version 0.3.3, not 0.3.4"}}},
+      {{"verify", file, plain, key.publicKeyText()}, {{"ok", true}}},
+      {{"verify", file, plain, key.publicKeyText(), "--version", "0.3.3"},
+       {{"ok", false},
+        {"error", "the signature does not name the version it was signed for (version:0.3.3)"}}},
       {{"verify", file, "@@", key.publicKeyText()},
        {{"ok", false}, {"error", "the signature is not valid base64"}}},
   };

@@ -152,9 +152,26 @@ const std::vector<SignatureCase>& signatureCases() {
          r.version.reset();
        },
        ""},
+      // An older release signed without naming its version, offered as a newer one.
       {"trusted comment without a version token",
        [](Release& r, const SigningKey& maker, const SigningKey&) {
-         r.signature = maker.sign(r.file, "release 0.3.4 myversion:0.3.4 version 0.3.4");
+         r.signature = maker.sign(r.file, "release 0.3.3 myversion:0.3.3 version 0.3.3");
+       },
+       "the signature does not name the version it was signed for (version:0.3.3)"},
+      {"minisign's own trusted comment",
+       [](Release& r, const SigningKey& maker, const SigningKey&) {
+         r.signature = maker.sign(r.file, "timestamp:1765800000\tfile:pellora-0.3.3-setup.exe");
+       },
+       "the signature does not name the version it was signed for (version:0.3.3)"},
+      {"a version token naming a longer version",
+       [](Release& r, const SigningKey& maker, const SigningKey&) {
+         r.signature = maker.sign(r.file, "timestamp:1765800000 version:0.3.33");
+       },
+       "the signature is for version 0.3.33, not 0.3.3"},
+      {"trusted comment without a version token, no version asked for",
+       [](Release& r, const SigningKey& maker, const SigningKey&) {
+         r.signature = maker.sign(r.file, "timestamp:1765800000");
+         r.version.reset();
        },
        ""},
       {"signature truncated after its signature line",

@@ -21,7 +21,8 @@ scripts/pg.sh run env PELLORA_SKIP_SETUP=1 scripts/asan.sh -E '^package\.linux$'
 # The Release build makes only what ships and what the Windows check runs beside the Windows
 # build (scripts/windows.sh builds those): here the program and its package, which is checked
 # as it ships (optimised, stripped) rather than as the checking build makes it.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# (Packing installs the program alone, so it need not wait for every target of the tree.)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 cmake --build build -j"$jobs" --target pellora
 ctest --test-dir build --output-on-failure -R '^package\.'
 

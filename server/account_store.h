@@ -13,7 +13,7 @@
 namespace pellora::service {
 
 enum class SyncStatus {
-  done,        // applied (or found stale) and stored; `account` holds the totals
+  done,        // applied and stored; `account` holds the totals
   unknownKey,  // a take-over of a key the service has never seen: nothing was created
   failed,      // the store could not complete the sync; nothing was changed
 };
@@ -21,6 +21,7 @@ enum class SyncStatus {
 struct SyncResult {
   SyncStatus status = SyncStatus::failed;
   Account account;
+  SeqStep step = SeqStep::fresh;  // how the sync's number was read, when done
 };
 
 struct PingCount {

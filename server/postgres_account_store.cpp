@@ -49,6 +49,13 @@ constexpr Prepared kStatements[] = {
      "ON CONFLICT (key_hash, game, device) DO UPDATE SET seq = excluded.seq, "
      "applied = excluded.applied",
      9},
+    {"load_last", "SELECT key_hash, seq, joined FROM device_last WHERE game = $1 AND device = $2",
+     2},
+    {"save_last",
+     "INSERT INTO device_last (game, device, key_hash, seq, joined) VALUES ($1, $2, $3, $4, $5) "
+     "ON CONFLICT (game, device) DO UPDATE SET key_hash = excluded.key_hash, seq = excluded.seq, "
+     "joined = excluded.joined",
+     5},
     {"count_ping",
      "INSERT INTO pings (day, game, platform, first, count) VALUES ($1, $2, $3, $4, 1) "
      "ON CONFLICT (day, game, platform, first) DO UPDATE SET count = pings.count + 1",
@@ -144,19 +151,26 @@ PgOutcome runSync(PgConnection& db, const std::string& keyHash, const SyncCall& 
   DeviceMark mark;
   if (seen.rows() == 1) mark = {seen.integer(0, 0), seen.integer(0, 1)};
 
-  const bool stale = seqStep(mark, call) == SeqStep::stale;
-  applySync(account, mark, call);
-  if (!stale) {
-    const AccountRow saved = accountRow(account);
-    const PgResult save =
-        db.runPrepared("save_sync", {keyHash, call.game, std::to_string(saved.gems), saved.inv,
-                                     saved.seasons, saved.daily, call.device,
-                                     std::to_string(mark.seq), std::to_string(mark.applied)});
-    if (!save.ok()) return abandon(db, save);
-  }
+  const PgResult latest = db.runPrepared("load_last", {call.game, call.device});
+  if (!latest.ok()) return abandon(db, latest);
+  LastSync last;
+  if (latest.rows() == 1)
+    last = {latest.text(0, 0), latest.integer(0, 1), latest.integer(0, 2) != 0};
+
+  const SeqStep step = applySync(account, mark, last, keyHash, call);
+  const AccountRow saved = accountRow(account);
+  const PgResult save =
+      db.runPrepared("save_sync", {keyHash, call.game, std::to_string(saved.gems), saved.inv,
+                                   saved.seasons, saved.daily, call.device,
+                                   std::to_string(mark.seq), std::to_string(mark.applied)});
+  if (!save.ok()) return abandon(db, save);
+  const PgResult remembered = db.runPrepared(
+      "save_last",
+      {call.game, call.device, last.keyHash, std::to_string(last.seq), last.join ? "1" : "0"});
+  if (!remembered.ok()) return abandon(db, remembered);
   const PgResult committed = db.run("COMMIT");
   if (!committed.ok()) return abandon(db, committed);
-  result = {SyncStatus::done, std::move(account)};
+  result = {SyncStatus::done, std::move(account), step};
   return PgOutcome::done;
 }
 

@@ -64,11 +64,18 @@ Command readCommandLine(const std::vector<std::string>& args) {
       serve.keyFile = value;
     } else if (!stats && name == "--workers") {
       long workers = 0;
-      if (!readNumber(value, 1, 1024, workers)) {
-        command.error = "--workers takes a number from 1 to 1024";
+      if (!readNumber(value, 1, 256, workers)) {
+        command.error = "--workers takes a number from 1 to 256";
         return command;
       }
       serve.workers = static_cast<std::size_t>(workers);
+    } else if (!stats && name == "--per-address") {
+      long perAddress = 0;
+      if (!readNumber(value, 1, 100000, perAddress)) {
+        command.error = "--per-address takes a number from 1 to 100000";
+        return command;
+      }
+      serve.perAddress = static_cast<std::size_t>(perAddress);
     } else {
       command.error = "unknown option " + name;
       return command;

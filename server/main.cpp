@@ -16,7 +16,8 @@
 namespace pellora::service {
 namespace {
 
-// Connections one instance keeps to PostgreSQL at most; workers beyond it wait their turn.
+// Connections one instance keeps to PostgreSQL at most; database threads beyond it wait their
+// turn.
 constexpr std::size_t kMaxDatabaseConnections = 16;
 
 int refuse(const std::string& why) {
@@ -85,7 +86,8 @@ int serve(const ServeCommand& command) {
   options.port = command.port;
   options.certFile = command.certFile;
   options.keyFile = command.keyFile;
-  options.workers = command.workers;
+  options.databaseThreads = command.workers;
+  options.limits.perAddress = command.perAddress;
   options.accessLog = command.accessLog ? stdout : nullptr;
   auto service = WebService::start(options, *store, *content, error);
   if (!service) return refuse(error);

@@ -330,4 +330,9 @@ std::optional<ServiceStats> PostgresAccountStore::stats() {
   return stats;
 }
 
+bool PostgresAccountStore::ready() {
+  Lease lease(*this);
+  return lease.get() != nullptr && lease.get()->run("SELECT 1").ok();
+}
+
 }  // namespace pellora::service

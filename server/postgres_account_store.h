@@ -39,6 +39,7 @@ class PostgresAccountStore final : public AccountStore {
   [[nodiscard]] SyncResult sync(const std::string& keyHash, const SyncCall& call) override;
   bool countHello(const std::string& utcDay, const Hello& hello) override;
   [[nodiscard]] std::optional<ServiceStats> stats() override;
+  [[nodiscard]] bool ready() override;
 
   // A pooled connection, handed back when done (or dropped when it broke).
   class Lease;

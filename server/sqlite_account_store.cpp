@@ -365,4 +365,10 @@ std::optional<ServiceStats> SqliteAccountStore::stats() {
   return stats;
 }
 
+bool SqliteAccountStore::ready() {
+  std::lock_guard lock(mutex_);
+  Statement::Use keys(statements_->countKeys);
+  return keys.step() == SQLITE_ROW;
+}
+
 }  // namespace pellora::service

@@ -219,7 +219,9 @@ TEST_P(ServiceSync, KeysAppearNeitherInTheDatabaseNorInTheLog) {
     EXPECT_EQ(bytes.find("abcdefghijklmnopqrstuvwx"), std::string::npos) << where;
   }
   const std::string log = fixture->service->out() + fixture->service->err();
-  EXPECT_NE(log.find("POST /api/sync 200"), std::string::npos) << log;
+  EXPECT_NE(log.find(R"("method":"POST","path":"/api/sync","route":"sync","status":200)"),
+            std::string::npos)
+      << log;
   EXPECT_EQ(log.find(key.substr(3)), std::string::npos);
   EXPECT_EQ(log.find("127.0.0.1 "), std::string::npos) << "no addresses in the log";
   if (fixture->database) {  // the connection string is a secret: only its database is named

@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -39,6 +40,14 @@ Route routeFor(std::string_view method, std::string_view path) {
   return Route::file;
 }
 
+bool KnownNames::game(std::string_view name) const {
+  return std::find(games.begin(), games.end(), name) != games.end();
+}
+
+bool KnownNames::platform(std::string_view name) const {
+  return std::find(platforms.begin(), platforms.end(), name) != platforms.end();
+}
+
 Answer errorAnswer(int status, std::string_view reason) {
   Answer answer;
   answer.status = status;
@@ -48,9 +57,10 @@ Answer errorAnswer(int status, std::string_view reason) {
   return answer;
 }
 
-Answer answerSync(AccountStore& store, std::string_view body) {
+Answer answerSync(AccountStore& store, const KnownNames& known, std::string_view body) {
   auto parsed = readSyncBody(body);
   if (!parsed.body) return errorAnswer(400, parsed.error);
+  if (!known.game(parsed.body->call.game)) return errorAnswer(400, "game is not one kept here");
   const auto result = store.sync(keyHash(parsed.body->player), parsed.body->call);
   switch (result.status) {
     case SyncStatus::done: {
@@ -69,9 +79,12 @@ Answer answerSync(AccountStore& store, std::string_view body) {
   return errorAnswer(503, "try again later");
 }
 
-Answer answerHello(AccountStore& store, std::string_view body) {
+Answer answerHello(AccountStore& store, const KnownNames& known, std::string_view body) {
   const auto hello = readHelloBody(body);
   if (!hello) return errorAnswer(400, "the body must be {\"g\", \"p\", \"n\"}");
+  if (!known.game(hello->game) || !known.platform(hello->platform)) {
+    return errorAnswer(400, "game or platform is not one counted here");
+  }
   if (!store.countHello(utcDay(), *hello)) return errorAnswer(503, "try again later");
   Answer answer;
   answer.status = 204;

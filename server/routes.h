@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "account_store.h"
 #include "content_files.h"
@@ -31,12 +32,23 @@ struct Answer {
   SeqStep step = SeqStep::fresh;   // for a sync answered 200: how its number was read
 };
 
+// The games and ping platforms the service keeps counts and accounts for: anything else is
+// refused, so nobody can add rows without end.
+struct KnownNames {
+  std::vector<std::string> games{"pellora"};
+  std::vector<std::string> platforms{"windows"};
+  [[nodiscard]] bool game(std::string_view name) const;
+  [[nodiscard]] bool platform(std::string_view name) const;
+};
+
 // {"error": reason} with `status`, never cached.
 [[nodiscard]] Answer errorAnswer(int status, std::string_view reason);
 
 // POST /api/sync and POST /api/hello: the body already read, at most kMaxBodyBytes.
-[[nodiscard]] Answer answerSync(AccountStore& store, std::string_view body);
-[[nodiscard]] Answer answerHello(AccountStore& store, std::string_view body);
+[[nodiscard]] Answer answerSync(AccountStore& store, const KnownNames& known,
+                                std::string_view body);
+[[nodiscard]] Answer answerHello(AccountStore& store, const KnownNames& known,
+                                 std::string_view body);
 
 // GET (or HEAD) of a file of the content folder.
 [[nodiscard]] Answer answerFile(ContentFolder& content, std::string_view path);

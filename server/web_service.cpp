@@ -93,7 +93,9 @@ class WebService::Impl {
         database_(std::max<std::size_t>(options.databaseThreads, 1)) {}
 
   bool listen(std::string& error);
+  bool listenAdmin(std::string& error);
   void accept();
+  void acceptAdmin();
   void beginStop();
   void finishStop();
 
@@ -110,6 +112,7 @@ class WebService::Impl {
   ssl::context tls_;  // before the loop: connections the loop still holds refer to it
   asio::io_context io_{1};
   tcp::acceptor acceptor_;
+  tcp::acceptor adminAcceptor_{io_};
   asio::steady_timer drainTimer_;
   asio::thread_pool database_;
   std::unordered_set<Connection*> connections_;
@@ -118,6 +121,7 @@ class WebService::Impl {
   bool stopping_ = false;
   bool stopped_ = false;
   int port_ = 0;
+  int adminPort_ = 0;
 };
 
 namespace {
@@ -143,12 +147,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
                               if (ec) return self->close();
                               self->readRequest();
                             });
-  }
-
-  // The service is stopping: a connection waiting for (or reading) a request goes now; one
-  // with an answer under way goes once it is written.
-  void stopping() {
-    if (!answering_) close();
   }
 
   // Closes the socket at once; every operation under way ends with an error.
@@ -262,9 +260,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
         service_.io_.get_executor());
     asio::post(service_.database_, [self = shared_from_this(), work] {
       WebService::Impl& service = self->service_;
-      Answer answer = self->route_ == Route::sync
-                          ? answerSync(service.store_, self->request_.body())
-                          : answerHello(service.store_, self->request_.body());
+      Answer answer =
+          self->route_ == Route::sync
+              ? answerSync(service.store_, service.options_.known, self->request_.body())
+              : answerHello(service.store_, service.options_.known, self->request_.body());
       asio::post(service.io_, [self, work, answer = std::move(answer)]() mutable {
         self->answer(std::move(answer));
         work->reset();
@@ -406,6 +405,71 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool closed_ = false;
 };
 
+// One request on the admin listener, then the connection closes. Plain HTTP: it belongs on a
+// network only the operator reaches.
+class AdminConnection : public std::enable_shared_from_this<AdminConnection> {
+ public:
+  AdminConnection(WebService::Impl& service, tcp::socket socket)
+      : service_(service), stream_(std::move(socket)) {}
+
+  void begin() {
+    parser_.header_limit(4096);
+    parser_.body_limit(0);
+    stream_.expires_after(std::chrono::seconds(5));
+    http::async_read(stream_, buffer_, parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                       if (ec) return self->stream_.close();
+                       self->route();
+                     });
+  }
+
+ private:
+  void route() {
+    const auto& request = parser_.get();
+    const std::string_view path = targetPath(view(request.target()));
+    if (request.method() != http::verb::get) return reply(405, "method not allowed\n");
+    if (path == "/healthz") return reply(200, "ok\n");
+    if (path == "/metrics") {
+      if (!service_.options_.metrics) return reply(404, "no metrics\n");
+      return reply(200, service_.options_.metrics->render(service_.store_.poolFigures()),
+                   "text/plain; version=0.0.4; charset=utf-8");
+    }
+    if (path != "/readyz") return reply(404, "not found\n");
+    // The database answers on a database thread, never on the loop.
+    auto work = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(
+        service_.io_.get_executor());
+    asio::post(service_.database_, [self = shared_from_this(), work] {
+      const bool ready = self->service_.store_.ready();
+      asio::post(self->service_.io_, [self, work, ready] {
+        self->reply(ready ? 200 : 503, ready ? "ready\n" : "the database does not answer\n");
+        work->reset();
+      });
+    });
+  }
+
+  void reply(int status, std::string body, const char* type = "text/plain; charset=utf-8") {
+    response_.version(11);
+    response_.result(static_cast<unsigned>(status));
+    response_.set(http::field::content_type, type);
+    response_.set(http::field::cache_control, "no-store");
+    response_.keep_alive(false);
+    response_.body() = std::move(body);
+    response_.prepare_payload();
+    http::async_write(stream_, response_,
+                      [self = shared_from_this()](beast::error_code, std::size_t) {
+                        beast::error_code ignored;
+                        self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                        self->stream_.close();
+                      });
+  }
+
+  WebService::Impl& service_;
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  http::request_parser<http::empty_body> parser_;
+  http::response<http::string_body> response_;
+};
+
 }  // namespace
 
 bool WebService::Impl::listen(std::string& error) {
@@ -428,6 +492,37 @@ bool WebService::Impl::listen(std::string& error) {
   if (ec) return refused();
   port_ = acceptor_.local_endpoint().port();
   return true;
+}
+
+bool WebService::Impl::listenAdmin(std::string& error) {
+  if (options_.adminHost.empty()) return true;
+  beast::error_code ec;
+  tcp::resolver resolver(io_);
+  const auto found = resolver.resolve(options_.adminHost, std::to_string(options_.adminPort),
+                                      tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+  if (!ec && !found.empty()) {
+    const tcp::endpoint endpoint = found.begin()->endpoint();
+    adminAcceptor_.open(endpoint.protocol(), ec);
+    if (!ec) adminAcceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) adminAcceptor_.bind(endpoint, ec);
+    if (!ec) adminAcceptor_.listen(64, ec);
+  }
+  if (ec || found.empty()) {
+    error = "cannot listen on " + options_.adminHost + ":" + std::to_string(options_.adminPort) +
+            " for --admin (the port is taken or the address is not this machine's)";
+    return false;
+  }
+  adminPort_ = adminAcceptor_.local_endpoint().port();
+  return true;
+}
+
+void WebService::Impl::acceptAdmin() {
+  if (!adminAcceptor_.is_open()) return;
+  adminAcceptor_.async_accept(io_, [this](beast::error_code ec, tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !adminAcceptor_.is_open()) return;
+    if (!ec) std::make_shared<AdminConnection>(*this, std::move(socket))->begin();
+    acceptAdmin();
+  });
 }
 
 void WebService::Impl::accept() {
@@ -470,10 +565,9 @@ void WebService::Impl::answerEnded() {
 void WebService::Impl::beginStop() {
   if (stopping_) return;
   stopping_ = true;
-  // New connections are still taken, to be told 503 (a balancer then asks another instance).
-  const std::vector<Connection*> open(connections_.begin(), connections_.end());
-  for (Connection* connection : open)
-    connection->stopping();
+  // New connections are still taken and requests still read, to be told 503 (a balancer
+  // then asks another instance). Only answers under way are waited for: a connection that
+  // is still sending its request holds nothing up, and goes when the stop ends.
   if (answering_ == 0) return finishStop();
   drainTimer_.expires_after(options_.limits.drainLimit);
   drainTimer_.async_wait([this](beast::error_code ec) {
@@ -486,6 +580,7 @@ void WebService::Impl::finishStop() {
   stopped_ = true;
   beast::error_code ignored;
   acceptor_.close(ignored);
+  adminAcceptor_.close(ignored);
   drainTimer_.cancel();
   const std::vector<Connection*> open(connections_.begin(), connections_.end());
   for (Connection* connection : open)
@@ -501,7 +596,7 @@ std::unique_ptr<WebService> WebService::start(const WebServiceOptions& options, 
                                               ContentFolder& content, std::string& error) {
   auto impl = std::make_unique<Impl>(options, store, content);
   if (!setUpTls(impl->tls_, options, error)) return nullptr;
-  if (!impl->listen(error)) return nullptr;
+  if (!impl->listen(error) || !impl->listenAdmin(error)) return nullptr;
   return std::unique_ptr<WebService>(new WebService(std::move(impl)));
 }
 
@@ -509,8 +604,13 @@ int WebService::port() const {
   return impl_->port_;
 }
 
+int WebService::adminPort() const {
+  return impl_->adminPort_;
+}
+
 bool WebService::run() {
   impl_->accept();
+  impl_->acceptAdmin();
   impl_->io_.run();
   impl_->database_.join();
   return true;

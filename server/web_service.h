@@ -44,6 +44,11 @@ struct WebServiceOptions {
   std::string certFile;
   std::string keyFile;
   std::size_t databaseThreads = 8;
+  KnownNames known;
+  // The admin listener (plain HTTP, for the operator's network only): /healthz, /readyz,
+  // /metrics. Empty: none.
+  std::string adminHost;
+  int adminPort = 0;
   ConnectionLimits limits;
   std::FILE* accessLog = stdout;  // one JSON line per request; nullptr: none
   ServiceMetrics* metrics = nullptr;
@@ -62,12 +67,13 @@ class WebService {
   WebService& operator=(const WebService&) = delete;
 
   [[nodiscard]] int port() const;
+  [[nodiscard]] int adminPort() const;
 
   // Serves until a stop has finished; then waits for the database work under way.
   bool run();
   // Begins the stop and returns at once; safe from any thread. From then on every new
-  // request is answered 503 with "Connection: close", connections waiting for a request are
-  // closed, and answers in flight may finish for at most `drainLimit`; then `run` returns.
+  // request is answered 503 with "Connection: close" and answers in flight may finish for at
+  // most `drainLimit`; then every connection closes and `run` returns.
   void stop();
 
   class Impl;

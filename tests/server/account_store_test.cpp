@@ -352,6 +352,46 @@ TEST(PostgresAccountStore, ConnectsAgainWhenTheServerDroppedItsConnections) {
   EXPECT_TRUE(store->countHello("2026-12-15", {"pellora", "linux", true}));
 }
 
+// A database that holds a sync up (a lock held elsewhere, a slow server) costs a bounded
+// wait: the statement is cancelled, and a request that finds every connection lent out gives
+// up instead of waiting for ever. Both end in a failure the service answers 503.
+TEST(PostgresAccountStore, WaitsOnTheDatabaseAreBounded) {
+  PELLORA_SKIP_WITHOUT_STORE(StoreKind::postgres);
+  testing::TestDatabase database;
+  PostgresSettings settings;
+  settings.connections = 1;
+  settings.statementTimeout = std::chrono::milliseconds(300);
+  settings.poolWait = std::chrono::milliseconds(200);
+  std::string error;
+  auto store = PostgresAccountStore::open(database.url(), settings, error);
+  ASSERT_TRUE(store) << error;
+  const std::string key = keyHash("bk_0123456789abcdefghjk");
+  ASSERT_EQ(store->sync(key, call(1, 10)).status, SyncStatus::done);
+
+  // Another session holds the account's table locked for longer than any limit here.
+  std::thread locker([&] {
+    testing::runSql(database.url(),
+                    "BEGIN; LOCK TABLE accounts IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(3); "
+                    "COMMIT;");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  SyncResult held;
+  std::thread first([&] { held = store->sync(key, call(2, 5)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto second = store->sync(key, call(2, 5, false, "otherdevice1"));
+  first.join();
+  EXPECT_EQ(held.status, SyncStatus::failed);
+  EXPECT_EQ(second.status, SyncStatus::failed);
+  const auto figures = store->poolFigures();
+  ASSERT_TRUE(figures);
+  EXPECT_GE(figures->waits, 1);
+  EXPECT_GE(figures->timeouts, 1);
+  EXPECT_EQ(figures->inUse, 0);
+  locker.join();
+  // Nothing was half done: the wallet is as the first sync left it, and the next sync counts.
+  EXPECT_EQ(store->sync(key, call(2, 5)).account.gems, 15);
+}
+
 TEST(SqliteAccountStore, ReadingAMissingDatabaseSaysWhy) {
   testing::TestFolder folder;
   std::string error;

@@ -14,7 +14,7 @@ packages=(
   libwebp-dev webp librsvg2-bin librsvg2-dev libbrotli-dev brotli libfreetype-dev libfontconfig-dev
   libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libzip-dev minisign
   jq zip
-  libcpp-httplib-dev libssl-dev openssl zlib1g-dev
+  libcpp-httplib-dev libboost-dev libssl-dev openssl zlib1g-dev
   xvfb xdotool imagemagick x11-utils libx11-dev
   dpkg-dev desktop-file-utils appstream lintian man-db
 )

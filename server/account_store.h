@@ -13,7 +13,7 @@
 namespace pellora::service {
 
 enum class SyncStatus {
-  done,        // applied (or found stale) and stored; `account` holds the totals
+  done,        // applied and stored; `account` holds the totals
   unknownKey,  // a take-over of a key the service has never seen: nothing was created
   failed,      // the store could not complete the sync; nothing was changed
 };
@@ -21,6 +21,7 @@ enum class SyncStatus {
 struct SyncResult {
   SyncStatus status = SyncStatus::failed;
   Account account;
+  SeqStep step = SeqStep::fresh;  // how the sync's number was read, when done
 };
 
 struct PingCount {
@@ -37,6 +38,14 @@ struct ServiceStats {
   std::vector<PingCount> pings;  // by day, game, platform
 };
 
+// A connection pool's figures, for the metrics.
+struct PoolFigures {
+  std::int64_t open = 0;
+  std::int64_t inUse = 0;
+  std::int64_t waits = 0;     // a request found every connection lent out and waited
+  std::int64_t timeouts = 0;  // ... and gave up
+};
+
 class AccountStore {
  public:
   virtual ~AccountStore() = default;
@@ -51,6 +60,12 @@ class AccountStore {
 
   // Number of keys and every ping count; none when the store cannot be read.
   [[nodiscard]] virtual std::optional<ServiceStats> stats() = 0;
+
+  // Whether the database answers now (for a readiness check).
+  [[nodiscard]] virtual bool ready() = 0;
+
+  // The connection pool's figures; none for a store without a pool.
+  [[nodiscard]] virtual std::optional<PoolFigures> poolFigures() const { return std::nullopt; }
 };
 
 }  // namespace pellora::service

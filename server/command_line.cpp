@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace pellora::service {
@@ -10,6 +11,23 @@ bool readNumber(const std::string& text, long low, long high, long& out) {
   const auto* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, out);
   return error == std::errc() && stop == end && out >= low && out <= high;
+}
+
+// "a,b,c" as names: each 1 to 32 lower-case letters, digits or dashes.
+bool readNames(const std::string& text, std::vector<std::string>& out) {
+  out.clear();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string name = text.substr(start, comma - start);
+    if (name.empty() || name.size() > 32) return false;
+    for (char c : name) {
+      if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    }
+    out.push_back(name);
+    start = comma + 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -64,11 +82,28 @@ Command readCommandLine(const std::vector<std::string>& args) {
       serve.keyFile = value;
     } else if (!stats && name == "--workers") {
       long workers = 0;
-      if (!readNumber(value, 1, 1024, workers)) {
-        command.error = "--workers takes a number from 1 to 1024";
+      if (!readNumber(value, 1, 256, workers)) {
+        command.error = "--workers takes a number from 1 to 256";
         return command;
       }
       serve.workers = static_cast<std::size_t>(workers);
+    } else if (!stats && name == "--admin") {
+      if (!readListenAddress(value, serve.adminHost, serve.adminPort)) {
+        command.error = "--admin takes HOST:PORT, not " + value;
+        return command;
+      }
+    } else if (!stats && (name == "--games" || name == "--platforms")) {
+      if (!readNames(value, name == "--games" ? serve.games : serve.platforms)) {
+        command.error = name + " takes names joined by commas, such as pellora,other";
+        return command;
+      }
+    } else if (!stats && name == "--per-address") {
+      long perAddress = 0;
+      if (!readNumber(value, 1, 100000, perAddress)) {
+        command.error = "--per-address takes a number from 1 to 100000";
+        return command;
+      }
+      serve.perAddress = static_cast<std::size_t>(perAddress);
     } else {
       command.error = "unknown option " + name;
       return command;

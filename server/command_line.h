@@ -1,6 +1,7 @@
 // The service's command line:
 //   pellora-service --listen HOST:PORT (--data DIR | --database URL) --content DIR
-//                   --tls-cert FILE --tls-key FILE [--workers N] [--fsync] [--no-access-log]
+//                   --tls-cert FILE --tls-key FILE [--workers N] [--per-address N] [--fsync]
+//                   [--no-access-log] [--admin HOST:PORT] [--games LIST] [--platforms LIST]
 //   pellora-service stats (--data DIR | --database URL)
 #pragma once
 
@@ -18,7 +19,12 @@ struct ServeCommand {
   std::string content;
   std::string certFile;
   std::string keyFile;
-  std::size_t workers = 32;
+  std::size_t workers = 8;      // threads that wait on the database
+  std::size_t perAddress = 64;  // open connections from one client address
+  std::string adminHost;        // --admin HOST:PORT; empty: no admin listener
+  int adminPort = 0;
+  std::vector<std::string> games{"pellora"};      // --games a,b
+  std::vector<std::string> platforms{"windows"};  // --platforms a,b
   bool fsync = false;  // every commit also survives a power loss (much slower)
   bool accessLog = true;
 };
@@ -42,7 +48,8 @@ struct Command {
 
 inline constexpr const char* kUsage =
     "usage: pellora-service --listen HOST:PORT (--data DIR | --database URL) --content DIR "
-    "--tls-cert FILE --tls-key FILE [--workers N] [--fsync] [--no-access-log]\n"
+    "--tls-cert FILE --tls-key FILE [--workers N] [--per-address N] [--fsync] "
+    "[--no-access-log] [--admin HOST:PORT] [--games LIST] [--platforms LIST]\n"
     "       pellora-service stats (--data DIR | --database URL)\n";
 
 }  // namespace pellora::service

@@ -10,13 +10,15 @@
 #include "command_line.h"
 #include "postgres_account_store.h"
 #include "postgres_connection.h"
+#include "service_metrics.h"
 #include "sqlite_account_store.h"
 #include "web_service.h"
 
 namespace pellora::service {
 namespace {
 
-// Connections one instance keeps to PostgreSQL at most; workers beyond it wait their turn.
+// Connections one instance keeps to PostgreSQL at most; database threads beyond it wait their
+// turn.
 constexpr std::size_t kMaxDatabaseConnections = 16;
 
 int refuse(const std::string& why) {
@@ -72,8 +74,9 @@ int serve(const ServeCommand& command) {
     store = SqliteAccountStore::open(command.data, durability, error);
   } else {
     // Every commit is as durable as the server's own settings make it; --fsync is for SQLite.
-    store = PostgresAccountStore::open(command.database,
-                                       std::min(command.workers, kMaxDatabaseConnections), error);
+    PostgresSettings settings;
+    settings.connections = std::min(command.workers, kMaxDatabaseConnections);
+    store = PostgresAccountStore::open(command.database, settings, error);
   }
   if (!store) return refuse(error);
   if (!command.database.empty()) {
@@ -85,13 +88,25 @@ int serve(const ServeCommand& command) {
   options.port = command.port;
   options.certFile = command.certFile;
   options.keyFile = command.keyFile;
-  options.workers = command.workers;
+  options.databaseThreads = command.workers;
+  options.limits.perAddress = command.perAddress;
+  options.known = {command.games, command.platforms};
+  options.adminHost = command.adminHost;
+  options.adminPort = command.adminPort;
+  ServiceMetrics metrics;
+  options.metrics = &metrics;
   options.accessLog = command.accessLog ? stdout : nullptr;
   auto service = WebService::start(options, *store, *content, error);
   if (!service) return refuse(error);
 
   const std::string shown =
       command.host.find(':') != std::string::npos ? "[" + command.host + "]" : command.host;
+  if (!command.adminHost.empty()) {
+    const std::string admin = command.adminHost.find(':') != std::string::npos
+                                  ? "[" + command.adminHost + "]"
+                                  : command.adminHost;
+    std::printf("pellora-service: admin on http://%s:%d\n", admin.c_str(), service->adminPort());
+  }
   std::printf("pellora-service: listening on https://%s:%d\n", shown.c_str(), service->port());
   std::fflush(stdout);
 

@@ -49,6 +49,13 @@ constexpr Prepared kStatements[] = {
      "ON CONFLICT (key_hash, game, device) DO UPDATE SET seq = excluded.seq, "
      "applied = excluded.applied",
      9},
+    {"load_last", "SELECT key_hash, seq, joined FROM device_last WHERE game = $1 AND device = $2",
+     2},
+    {"save_last",
+     "INSERT INTO device_last (game, device, key_hash, seq, joined) VALUES ($1, $2, $3, $4, $5) "
+     "ON CONFLICT (game, device) DO UPDATE SET key_hash = excluded.key_hash, seq = excluded.seq, "
+     "joined = excluded.joined",
+     5},
     {"count_ping",
      "INSERT INTO pings (day, game, platform, first, count) VALUES ($1, $2, $3, $4, 1) "
      "ON CONFLICT (day, game, platform, first) DO UPDATE SET count = pings.count + 1",
@@ -144,19 +151,26 @@ PgOutcome runSync(PgConnection& db, const std::string& keyHash, const SyncCall& 
   DeviceMark mark;
   if (seen.rows() == 1) mark = {seen.integer(0, 0), seen.integer(0, 1)};
 
-  const bool stale = seqStep(mark, call) == SeqStep::stale;
-  applySync(account, mark, call);
-  if (!stale) {
-    const AccountRow saved = accountRow(account);
-    const PgResult save =
-        db.runPrepared("save_sync", {keyHash, call.game, std::to_string(saved.gems), saved.inv,
-                                     saved.seasons, saved.daily, call.device,
-                                     std::to_string(mark.seq), std::to_string(mark.applied)});
-    if (!save.ok()) return abandon(db, save);
-  }
+  const PgResult latest = db.runPrepared("load_last", {call.game, call.device});
+  if (!latest.ok()) return abandon(db, latest);
+  LastSync last;
+  if (latest.rows() == 1)
+    last = {latest.text(0, 0), latest.integer(0, 1), latest.integer(0, 2) != 0};
+
+  const SeqStep step = applySync(account, mark, last, keyHash, call);
+  const AccountRow saved = accountRow(account);
+  const PgResult save =
+      db.runPrepared("save_sync", {keyHash, call.game, std::to_string(saved.gems), saved.inv,
+                                   saved.seasons, saved.daily, call.device,
+                                   std::to_string(mark.seq), std::to_string(mark.applied)});
+  if (!save.ok()) return abandon(db, save);
+  const PgResult remembered = db.runPrepared(
+      "save_last",
+      {call.game, call.device, last.keyHash, std::to_string(last.seq), last.join ? "1" : "0"});
+  if (!remembered.ok()) return abandon(db, remembered);
   const PgResult committed = db.run("COMMIT");
   if (!committed.ok()) return abandon(db, committed);
-  result = {SyncStatus::done, std::move(account)};
+  result = {SyncStatus::done, std::move(account), step};
   return PgOutcome::done;
 }
 
@@ -165,26 +179,38 @@ PgOutcome runSync(PgConnection& db, const std::string& keyHash, const SyncCall& 
 // Hands its connection back to the pool, or drops it when it broke.
 class PostgresAccountStore::Lease {
  public:
-  explicit Lease(PostgresAccountStore& store) : store_(store), connection_(store.take()) {}
+  explicit Lease(PostgresAccountStore& store) : store_(store), connection_(store.take(timedOut_)) {}
   ~Lease() { store_.give(std::move(connection_)); }
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
   [[nodiscard]] PgConnection* get() const { return connection_.get(); }
+  [[nodiscard]] bool timedOut() const { return timedOut_; }
 
  private:
   PostgresAccountStore& store_;
+  bool timedOut_ = false;
   std::unique_ptr<PgConnection> connection_;
 };
 
-PostgresAccountStore::PostgresAccountStore(std::string conninfo, std::size_t connections)
-    : conninfo_(std::move(conninfo)), limit_(std::max<std::size_t>(connections, 1)) {}
+PostgresAccountStore::PostgresAccountStore(std::string conninfo, const PostgresSettings& settings)
+    : conninfo_(std::move(conninfo)),
+      settings_(settings),
+      limit_(std::max<std::size_t>(settings.connections, 1)) {}
 
 PostgresAccountStore::~PostgresAccountStore() = default;
 
 std::unique_ptr<PostgresAccountStore> PostgresAccountStore::open(const std::string& conninfo,
                                                                  std::size_t connections,
                                                                  std::string& error) {
-  std::unique_ptr<PostgresAccountStore> store(new PostgresAccountStore(conninfo, connections));
+  PostgresSettings settings;
+  settings.connections = connections;
+  return open(conninfo, settings, error);
+}
+
+std::unique_ptr<PostgresAccountStore> PostgresAccountStore::open(const std::string& conninfo,
+                                                                 const PostgresSettings& settings,
+                                                                 std::string& error) {
+  std::unique_ptr<PostgresAccountStore> store(new PostgresAccountStore(conninfo, settings));
   auto first = PgConnection::connect(conninfo, error);
   if (!first) return nullptr;
   std::string why;
@@ -200,7 +226,9 @@ std::unique_ptr<PostgresAccountStore> PostgresAccountStore::open(const std::stri
 
 std::unique_ptr<PostgresAccountStore> PostgresAccountStore::openForReading(
     const std::string& conninfo, std::string& error) {
-  std::unique_ptr<PostgresAccountStore> store(new PostgresAccountStore(conninfo, 1));
+  PostgresSettings one;
+  one.connections = 1;
+  std::unique_ptr<PostgresAccountStore> store(new PostgresAccountStore(conninfo, one));
   auto first = store->newConnection(error);
   if (!first) return nullptr;
   store->adopt(std::move(first));
@@ -216,6 +244,13 @@ void PostgresAccountStore::adopt(std::unique_ptr<PgConnection> connection) {
 }
 
 bool PostgresAccountStore::prepare(PgConnection& connection, std::string& error) const {
+  const std::string timeout =
+      "SET statement_timeout = " + std::to_string(settings_.statementTimeout.count());
+  if (!connection.run(timeout.c_str()).ok()) {
+    error = "cannot set up the " + describeDatabase(conninfo_) + ": " +
+            withoutPassword(connection.error(), conninfo_);
+    return false;
+  }
   for (const Prepared& statement : kStatements) {
     if (!connection.prepare(statement.name, statement.sql, statement.params)) {
       error = "cannot read the " + describeDatabase(conninfo_) + ": " +
@@ -232,10 +267,18 @@ std::unique_ptr<PgConnection> PostgresAccountStore::newConnection(std::string& e
   return connection;
 }
 
-std::unique_ptr<PgConnection> PostgresAccountStore::take() {
+std::unique_ptr<PgConnection> PostgresAccountStore::take(bool& timedOut) {
   {
     std::unique_lock lock(mutex_);
-    returned_.wait(lock, [this] { return !idle_.empty() || opened_ < limit_; });
+    const auto free = [this] { return !idle_.empty() || opened_ < limit_; };
+    if (!free()) {
+      ++waits_;
+      if (!returned_.wait_for(lock, settings_.poolWait, free)) {
+        ++timeouts_;
+        timedOut = true;
+        return nullptr;
+      }
+    }
     if (!idle_.empty()) {
       auto connection = std::move(idle_.back());
       idle_.pop_back();
@@ -265,6 +308,7 @@ bool PostgresAccountStore::attempt(const std::function<PgOutcome(PgConnection&)>
   for (int tries = 0; tries < kAttempts; ++tries) {
     if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2 * tries));
     Lease lease(*this);
+    if (lease.timedOut()) return false;    // busy: the client is told to try again later
     if (lease.get() == nullptr) continue;  // the server may be back in a moment
     switch (work(*lease.get())) {
       case PgOutcome::done:
@@ -314,6 +358,17 @@ std::optional<ServiceStats> PostgresAccountStore::stats() {
   });
   if (!read) return std::nullopt;
   return stats;
+}
+
+std::optional<PoolFigures> PostgresAccountStore::poolFigures() const {
+  std::lock_guard lock(mutex_);
+  const auto open = static_cast<std::int64_t>(opened_);
+  return PoolFigures{open, open - static_cast<std::int64_t>(idle_.size()), waits_, timeouts_};
+}
+
+bool PostgresAccountStore::ready() {
+  Lease lease(*this);
+  return lease.get() != nullptr && lease.get()->run("SELECT 1").ok();
 }
 
 }  // namespace pellora::service

@@ -38,6 +38,18 @@ CREATE TABLE IF NOT EXISTS pings (
   PRIMARY KEY (day, game, platform, first)
 ) WITHOUT ROWID;
 )sql"},
+    // Each device's most recent sync, whatever the key: tells a take-over sent again from a
+    // key taken back.
+    {2, R"sql(
+CREATE TABLE IF NOT EXISTS device_last (
+  game TEXT NOT NULL,
+  device TEXT NOT NULL,
+  key_hash TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  joined INTEGER NOT NULL,
+  PRIMARY KEY (game, device)
+) WITHOUT ROWID;
+)sql"},
 };
 
 // The same tables on a database server. Items, seasons and the daily gift stay JSON text, read
@@ -72,6 +84,16 @@ CREATE TABLE IF NOT EXISTS pings (
   first INTEGER NOT NULL,
   count BIGINT NOT NULL,
   PRIMARY KEY (day, game, platform, first)
+);
+)sql"},
+    {2, R"sql(
+CREATE TABLE IF NOT EXISTS device_last (
+  game TEXT NOT NULL,
+  device TEXT NOT NULL,
+  key_hash TEXT NOT NULL,
+  seq BIGINT NOT NULL,
+  joined INTEGER NOT NULL,
+  PRIMARY KEY (game, device)
 );
 )sql"},
 };

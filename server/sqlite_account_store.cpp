@@ -138,6 +138,12 @@ struct SqliteAccountStore::Statements {
                  "INSERT INTO devices (key_hash, game, device, seq, applied) "
                  "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (key_hash, game, device) DO "
                  "UPDATE SET seq = excluded.seq, applied = excluded.applied"),
+        loadLast(db,
+                 "SELECT key_hash, seq, joined FROM device_last WHERE game = ?1 AND device = ?2"),
+        saveLast(db,
+                 "INSERT INTO device_last (game, device, key_hash, seq, joined) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (game, device) DO UPDATE SET "
+                 "key_hash = excluded.key_hash, seq = excluded.seq, joined = excluded.joined"),
         countPing(db,
                   "INSERT INTO pings (day, game, platform, first, count) "
                   "VALUES (?1, ?2, ?3, ?4, 1) ON CONFLICT (day, game, platform, first) "
@@ -151,6 +157,7 @@ struct SqliteAccountStore::Statements {
 
   Statement begin, commit, rollback;
   Statement findPlayer, addPlayer, loadAccount, saveAccount, loadMark, saveMark;
+  Statement loadLast, saveLast;
   Statement countPing, countKeys, listPings;
 };
 
@@ -243,7 +250,7 @@ bool SqliteAccountStore::prepare() {
   const Statements& s = *statements_;
   // A database opened for reading has no use for the writing statements' success.
   return s.countKeys.ok() && s.listPings.ok() && s.findPlayer.ok() && s.loadAccount.ok() &&
-         s.loadMark.ok();
+         s.loadMark.ok() && s.loadLast.ok();
 }
 
 SqliteAccountStore::~SqliteAccountStore() {
@@ -301,24 +308,35 @@ bool SqliteAccountStore::runSync(const std::string& keyHash, const SyncCall& cal
     }
   }
 
-  const bool stale = seqStep(mark, call) == SeqStep::stale;
-  applySync(account, mark, call);
-  if (!stale) {
-    const AccountRow row = accountRow(account);
-    Statement::Use save(s.saveAccount);
-    save.text(1, keyHash)
-        .text(2, call.game)
-        .integer(3, row.gems)
-        .text(4, row.inv)
-        .text(5, row.seasons)
-        .text(6, row.daily);
-    if (save.step() != SQLITE_DONE) return false;
-    Statement::Use remember(s.saveMark);
-    remember.text(1, keyHash).text(2, call.game).text(3, call.device);
-    if (remember.integer(4, mark.seq).integer(5, mark.applied).step() != SQLITE_DONE) return false;
+  LastSync last;
+  {
+    Statement::Use device(s.loadLast);
+    const int seen = device.text(1, call.game).text(2, call.device).step();
+    if (seen == SQLITE_ROW) {
+      last = {device.columnText(0), device.columnInteger(1), device.columnInteger(2) != 0};
+    } else if (seen != SQLITE_DONE) {
+      return false;
+    }
   }
+
+  const SeqStep step = applySync(account, mark, last, keyHash, call);
+  const AccountRow row = accountRow(account);
+  Statement::Use save(s.saveAccount);
+  save.text(1, keyHash)
+      .text(2, call.game)
+      .integer(3, row.gems)
+      .text(4, row.inv)
+      .text(5, row.seasons)
+      .text(6, row.daily);
+  if (save.step() != SQLITE_DONE) return false;
+  Statement::Use remember(s.saveMark);
+  remember.text(1, keyHash).text(2, call.game).text(3, call.device);
+  if (remember.integer(4, mark.seq).integer(5, mark.applied).step() != SQLITE_DONE) return false;
+  Statement::Use latest(s.saveLast);
+  latest.text(1, call.game).text(2, call.device).text(3, last.keyHash).integer(4, last.seq);
+  if (latest.integer(5, last.join ? 1 : 0).step() != SQLITE_DONE) return false;
   if (!transaction.commit()) return false;
-  result = {SyncStatus::done, std::move(account)};
+  result = {SyncStatus::done, std::move(account), step};
   return true;
 }
 
@@ -345,6 +363,12 @@ std::optional<ServiceStats> SqliteAccountStore::stats() {
   }
   if (step != SQLITE_DONE) return std::nullopt;
   return stats;
+}
+
+bool SqliteAccountStore::ready() {
+  std::lock_guard lock(mutex_);
+  Statement::Use keys(statements_->countKeys);
+  return keys.step() == SQLITE_ROW;
 }
 
 }  // namespace pellora::service

@@ -39,6 +39,7 @@ class SqliteAccountStore final : public AccountStore {
   [[nodiscard]] SyncResult sync(const std::string& keyHash, const SyncCall& call) override;
   bool countHello(const std::string& utcDay, const Hello& hello) override;
   [[nodiscard]] std::optional<ServiceStats> stats() override;
+  [[nodiscard]] bool ready() override;
 
   struct Statements;  // prepared once, used under `mutex_`
 

@@ -61,28 +61,33 @@ void mergeDaily(Account& account, const DailyGift& theirs) {
 
 }  // namespace
 
-SeqStep seqStep(const DeviceMark& mark, const SyncCall& call) {
+SeqStep seqStep(const DeviceMark& mark, const LastSync& last, const std::string& keyHash,
+                const SyncCall& call) {
+  if (call.join) {
+    // Every take-over is number 1: only the very same take-over, sent again, is a replay.
+    const bool again =
+        last.join && last.keyHash == keyHash && last.seq == call.seq && mark.seq == call.seq;
+    return again ? SeqStep::replay : SeqStep::fresh;
+  }
   if (call.seq == mark.seq) return SeqStep::replay;
-  if (call.join || call.seq > mark.seq) return SeqStep::fresh;
-  return SeqStep::stale;
+  return call.seq > mark.seq ? SeqStep::fresh : SeqStep::renumbered;
 }
 
-void applySync(Account& account, DeviceMark& mark, const SyncCall& call) {
-  switch (seqStep(mark, call)) {
-    case SeqStep::stale:
-      return;
-    case SeqStep::fresh:
-      mark.applied = moveWallet(account, account.gems, call.delta);
-      break;
-    case SeqStep::replay:
-      // Take back what the earlier copy of this sync changed, then apply this one instead.
-      mark.applied = moveWallet(account, account.gems - mark.applied, call.delta);
-      break;
+SeqStep applySync(Account& account, DeviceMark& mark, LastSync& last, const std::string& keyHash,
+                  const SyncCall& call) {
+  const SeqStep step = seqStep(mark, last, keyHash, call);
+  if (step == SeqStep::replay) {
+    // Take back what the earlier copy of this sync changed, then apply this one instead.
+    mark.applied = moveWallet(account, account.gems - mark.applied, call.delta);
+  } else {
+    mark.applied = moveWallet(account, account.gems, call.delta);
   }
   mark.seq = call.seq;
+  last = {keyHash, call.seq, call.join};
   mergeItems(account, call.inv);
   mergeSeasons(account, call.seasons);
   if (call.daily) mergeDaily(account, *call.daily);
+  return step;
 }
 
 bool looksLikeItemId(const std::string& id) {

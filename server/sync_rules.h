@@ -1,10 +1,16 @@
 // Accounts of the web service and what one sync does to them. Pure: no storage, no network.
 //
 // Gems arrive as deltas. Each device numbers its syncs (`seq`); the account remembers, per
-// device, the last number and what its delta changed in the wallet. A sync with a new number
-// applies its delta; the same number again (its answer was lost) replaces the delta it sent
-// before, so only the difference counts; an older number changes nothing. No lost answer can
-// count gems twice.
+// device, the last number and what its delta changed in the wallet, and the service remembers
+// each device's most recent sync whatever its key. The game sends one sync at a time and
+// never sends one again by itself; what it does send again after a lost answer is the same
+// number with its pending gems. So:
+//   - the device's last number on this key again is a replay: its delta replaces the one
+//     applied before, so only the difference counts and no lost answer counts gems twice;
+//   - a higher number is a new sync;
+//   - a lower number is a new sync too: the game's record was reset and numbers afresh;
+//   - a take-over always sends 1, so it is a replay only when the device's most recent sync
+//     was that same take-over of that same key; otherwise it is new (taking a key back).
 #pragma once
 
 #include <cstdint>
@@ -68,20 +74,31 @@ struct SyncCall {
   std::string device;
 };
 
-enum class SeqStep {
-  fresh,   // a new number: apply the delta
-  replay,  // the device's last number again: its delta replaces the one applied before
-  stale,   // an older number: change nothing, answer the totals
+// A device's most recent sync in one game, whatever the key.
+struct LastSync {
+  std::string keyHash;  // "" before the device's first sync
+  std::int64_t seq = 0;
+  bool join = false;
+  bool operator==(const LastSync&) const = default;
 };
 
-// How the account treats `call` given what it remembers of the device. A take-over starts the
-// device's numbering afresh on that key, so it is fresh unless it repeats the last number.
-[[nodiscard]] SeqStep seqStep(const DeviceMark& mark, const SyncCall& call);
+enum class SeqStep {
+  fresh,       // a new number (or a new take-over): apply the delta
+  replay,      // the device's last sync again: its delta replaces the one applied before
+  renumbered,  // below the device's mark: a reset record numbering afresh, applied as new
+};
 
-// Applies `call` to the account and the device's mark: the wallet delta (exactly once, never
-// below 0), then the union of items, the season merge (points as the maximum, claimed tiers as
-// a union) and the daily gift with the later `last`. A stale call changes nothing.
-void applySync(Account& account, DeviceMark& mark, const SyncCall& call);
+// How the account of `keyHash` treats `call`, given the device's mark on that key and its most
+// recent sync on any key.
+[[nodiscard]] SeqStep seqStep(const DeviceMark& mark, const LastSync& last,
+                              const std::string& keyHash, const SyncCall& call);
+
+// Applies `call` to the account of `keyHash`, the device's mark on it and its most recent
+// sync: the wallet delta (exactly once, never below 0), then the union of items, the season
+// merge (points as the maximum, claimed tiers as a union) and the daily gift with the later
+// `last`. Returns how the number was read.
+SeqStep applySync(Account& account, DeviceMark& mark, LastSync& last, const std::string& keyHash,
+                  const SyncCall& call);
 
 // Whether `id` looks like a cosmetic item identifier: lower-case words of letters and digits
 // joined by single dashes, 2 to 48 characters.

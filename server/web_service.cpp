@@ -1,90 +1,40 @@
 #include "web_service.h"
 
-#include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <sys/socket.h>
 
-#include <chrono>
-#include <mutex>
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <map>
+#include <optional>
+#include <unordered_set>
 
-#include "in_flight.h"
-#include "key_hash.h"
-#include "sync_body.h"
-#include "worker_pool.h"
+#include "access_log.h"
+#include "service_metrics.h"
 
 namespace pellora::service {
 
-namespace {
-
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-// A client may keep its connection for the next request this long; also bounds how long a
-// stop waits for idle connections.
-constexpr int kKeepAliveSeconds = 2;
-constexpr std::size_t kKeepAliveRequests = 1000;
-constexpr int kReadTimeoutSeconds = 5;
-constexpr int kWriteTimeoutSeconds = 5;
-constexpr std::size_t kFileChunk = 64 * 1024;
-// How long a stop lets the downloads being written finish before it cuts them off.
-constexpr auto kDrainLimit = std::chrono::seconds(30);
+namespace {
 
-// When the request being handled on this worker began, for the access log.
-thread_local Clock::time_point requestStart = Clock::now();
-
-// The UTC date of now, YYYY-MM-DD.
-std::string utcDay() {
-  const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-  const std::chrono::year_month_day date{today};
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
-}
-
-std::string utcTimestamp() {
-  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  const auto day = std::chrono::floor<std::chrono::days>(now);
-  const std::chrono::year_month_day date{day};
-  const std::chrono::hh_mm_ss time{now - day};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                static_cast<int>(time.seconds().count()));
-  return text;
-}
-
-// The path as it may appear in the log: printable ASCII only, cut short.
-std::string loggedPath(const std::string& path) {
-  std::string out;
-  for (char c : path.substr(0, 200)) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += byte > 0x20 && byte < 0x7f ? c : '?';
-  }
-  return out.empty() ? "-" : out;
-}
-
-std::string_view reasonFor(int status) {
-  switch (status) {
-    case 400:
-      return "bad request";
-    case 404:
-      return "not found";
-    case 405:
-      return "method not allowed";
-    case 413:
-      return "the body is too large";
-    case 414:
-      return "the address is too long";
-    case 416:
-      return "range not satisfiable";
-    default:
-      return "request refused";
-  }
-}
+// A peer that asked to close gets a moment for the TLS goodbye, then the socket closes.
+constexpr auto kGoodbye = std::chrono::seconds(2);
 
 // The PEM private key in `file`, or null. A key that needs a pass phrase is refused rather
 // than asked for on a terminal the service does not have.
@@ -97,207 +47,577 @@ EVP_PKEY* readPrivateKey(const std::string& file) {
   return key;
 }
 
-void sendError(httplib::Response& res, int status, std::string_view reason) {
-  res.status = status;
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(errorBody(reason), "application/json");
-}
-
-// Reads the request body, at most kMaxBodyBytes, also when it comes in chunks without a
-// length. False with the status set when it is too large or cannot be read.
-bool readBody(const httplib::Request& req, httplib::Response& res,
-              const httplib::ContentReader& reader, std::string& body) {
-  bool tooLarge = false;
-  const bool read = reader([&](const char* data, std::size_t length) {
-    if (body.size() + length > kMaxBodyBytes) {
-      tooLarge = true;
-      return false;
-    }
-    body.append(data, length);
-    return true;
-  });
-  if (tooLarge || res.status == 413 ||
-      (req.has_header("Content-Length") &&
-       req.get_header_value<std::uint64_t>("Content-Length") > kMaxBodyBytes)) {
-    sendError(res, 413, "the body is too large");
+// Loads the certificate chain and key into `context`; false with `error` set when they cannot
+// be used.
+bool setUpTls(ssl::context& context, const WebServiceOptions& options, std::string& error) {
+  SSL_CTX* native = context.native_handle();
+  SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
+  // An idle connection gives its read and write buffers back.
+  SSL_CTX_set_mode(native, SSL_MODE_RELEASE_BUFFERS);
+  SSL_CTX_set_options(native, SSL_OP_NO_RENEGOTIATION);
+  if (SSL_CTX_use_certificate_chain_file(native, options.certFile.c_str()) != 1) {
+    error = "cannot read the TLS certificate " + options.certFile;
     return false;
   }
-  if (!read) {
-    sendError(res, 400, "the body could not be read");
+  EVP_PKEY* key = readPrivateKey(options.keyFile);
+  if (key == nullptr) {
+    error = "cannot read the TLS key " + options.keyFile;
+    return false;
+  }
+  const bool used = SSL_CTX_use_PrivateKey(native, key) == 1;
+  EVP_PKEY_free(key);
+  if (!used || SSL_CTX_check_private_key(native) != 1) {
+    error = "the TLS key " + options.keyFile + " does not belong to the certificate";
     return false;
   }
   return true;
 }
 
-void serveSync(AccountStore& store, const httplib::Request& req, httplib::Response& res,
-               const httplib::ContentReader& reader) {
-  std::string text;
-  if (!readBody(req, res, reader, text)) return;
-  auto parsed = readSyncBody(text);
-  if (!parsed.body) return sendError(res, 400, parsed.error);
-  const auto result = store.sync(keyHash(parsed.body->player), parsed.body->call);
-  switch (result.status) {
-    case SyncStatus::done:
-      res.status = 200;
-      res.set_header("Cache-Control", "no-store");
-      res.set_content(syncAnswer(result.account), "application/json");
-      return;
-    case SyncStatus::unknownKey:
-      return sendError(res, 404, "unknown key");
-    case SyncStatus::failed:
-      return sendError(res, 503, "try again later");
-  }
+std::string_view view(beast::string_view text) {
+  return {text.data(), text.size()};
 }
 
-void serveHello(AccountStore& store, const httplib::Request& req, httplib::Response& res,
-                const httplib::ContentReader& reader) {
-  std::string text;
-  if (!readBody(req, res, reader, text)) return;
-  const auto hello = readHelloBody(text);
-  if (!hello) return sendError(res, 400, "the body must be {\"g\", \"p\", \"n\"}");
-  if (!store.countHello(utcDay(), *hello)) return sendError(res, 503, "try again later");
-  res.status = 204;
-}
-
-void serveFile(ContentFolder& content, InFlight& inFlight, const httplib::Request& req,
-               httplib::Response& res) {
-  if (req.path == kSeasonsPath) {
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(content.seasonsText(), "application/json");
-    return;
-  }
-  const auto file = content.openFile(req.path);
-  if (!file) return sendError(res, 404, "not found");
-  const std::string type = contentTypeFor(req.path);
-  if (type == "application/json") res.set_header("Cache-Control", "no-store");
-  auto ticket = inFlight.enter();
-  if (!ticket) return sendError(res, 503, "the service is stopping");
-  // The ticket goes when the response does, written to the end or not.
-  res.set_content_provider(
-      file->size(), type,
-      [file, ticket](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        char chunk[kFileChunk];
-        const std::size_t got = file->readAt(offset, chunk, std::min(length, kFileChunk));
-        return got > 0 && sink.write(chunk, got);
-      });
-}
+class Connection;
 
 }  // namespace
 
-WebService::WebService(std::unique_ptr<InFlight> inFlight,
-                       std::unique_ptr<httplib::SSLServer> server, int port)
-    : inFlight_(std::move(inFlight)), server_(std::move(server)), port_(port) {}
+class WebService::Impl {
+ public:
+  Impl(const WebServiceOptions& options, AccountStore& store, ContentFolder& content)
+      : options_(options),
+        store_(store),
+        content_(content),
+        tls_(ssl::context::tls_server),
+        acceptor_(io_),
+        drainTimer_(io_),
+        database_(std::max<std::size_t>(options.databaseThreads, 1)) {}
+
+  bool listen(std::string& error);
+  bool listenAdmin(std::string& error);
+  void accept();
+  void acceptAdmin();
+  void beginStop();
+  void finishStop();
+
+  // The loop's bookkeeping of connections; all on the loop's thread.
+  bool admit(const tcp::endpoint& peer);
+  void opened(Connection* connection);
+  void closed(Connection* connection, const asio::ip::address& peer);
+  void answerStarted() { ++answering_; }
+  void answerEnded();
+
+  const WebServiceOptions options_;
+  AccountStore& store_;
+  ContentFolder& content_;
+  ssl::context tls_;  // before the loop: connections the loop still holds refer to it
+  asio::io_context io_{1};
+  tcp::acceptor acceptor_;
+  tcp::acceptor adminAcceptor_{io_};
+  asio::steady_timer drainTimer_;
+  asio::thread_pool database_;
+  std::unordered_set<Connection*> connections_;
+  std::map<asio::ip::address, std::size_t> perAddress_;
+  std::size_t answering_ = 0;  // requests read whose answers are not written yet
+  bool stopping_ = false;
+  bool stopped_ = false;
+  int port_ = 0;
+  int adminPort_ = 0;
+};
+
+namespace {
+
+using Stream = beast::ssl_stream<beast::tcp_stream>;
+
+// One client connection: TLS handshake, then requests one after the other (keep-alive), each
+// read whole within the deadline before anything is done with it.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(WebService::Impl& service, tcp::socket socket, tcp::endpoint peer)
+      : service_(service),
+        limits_(service.options_.limits),
+        stream_(std::move(socket), service.tls_),
+        peer_(peer.address()) {}
+
+  void begin() {
+    service_.opened(this);
+    if (service_.options_.metrics) service_.options_.metrics->connectionOpened();
+    deadline(limits_.requestDeadline);
+    stream_.async_handshake(ssl::stream_base::server,
+                            [self = shared_from_this()](beast::error_code ec) {
+                              if (ec) return self->close();
+                              self->readRequest();
+                            });
+  }
+
+  // Closes the socket at once; every operation under way ends with an error.
+  void close() {
+    if (closed_) return;
+    closed_ = true;
+    beast::error_code ignored;
+    beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(stream_).close();
+    if (answering_) {
+      answering_ = false;
+      service_.answerEnded();
+    }
+    if (service_.options_.metrics) service_.options_.metrics->connectionClosed();
+    service_.closed(this, peer_);
+  }
+
+ private:
+  void deadline(std::chrono::milliseconds limit) {
+    beast::get_lowest_layer(stream_).expires_after(limit);
+  }
+
+  void readRequest() {
+    if (closed_) return;
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(limits_.maxHeadBytes));
+    parser_->body_limit(limits_.maxBodyBytes);
+    deadline(limits_.requestDeadline);  // the whole head and body, idle time included
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHead(ec); });
+  }
+
+  void onHead(beast::error_code ec) {
+    if (closed_) return;
+    started_ = Clock::now();
+    if (ec == http::error::header_limit) return refuse(431, "the request head is too large");
+    if (ec) return refuseUnreadable(ec);
+    const auto& request = parser_->get();
+    if (static_cast<std::size_t>(std::distance(request.begin(), request.end())) >
+        limits_.maxFields) {
+      return refuse(431, "the request head has too many fields");
+    }
+    if (parser_->content_length() && *parser_->content_length() > limits_.maxBodyBytes) {
+      return refuse(413, "the body is too large");
+    }
+    if (beast::iequals(request[http::field::expect], "100-continue") && !parser_->is_done()) {
+      // The client waits for this before it sends the body.
+      auto going = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
+                                                                      request.version());
+      return http::async_write(
+          stream_, *going, [self = shared_from_this(), going](beast::error_code ec, std::size_t) {
+            if (ec) return self->close();
+            self->readBody();
+          });
+    }
+    readBody();
+  }
+
+  void readBody() {
+    http::async_read(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRequest(ec); });
+  }
+
+  // A request that could not be read: answered when it was the client's mistake, dropped when
+  // the client went away or ran out of time.
+  void refuseUnreadable(beast::error_code ec) {
+    if (ec == http::error::body_limit) return refuse(413, "the body is too large");
+    const bool malformed =
+        ec.category() == http::make_error_code(http::error::bad_method).category() &&
+        ec != http::error::end_of_stream && ec != http::error::partial_message &&
+        ec != http::error::need_more && ec != http::error::need_buffer;
+    if (malformed) return refuse(400, "bad request");
+    close();
+  }
+
+  void onRequest(beast::error_code ec) {
+    if (closed_) return;
+    if (ec) return refuseUnreadable(ec);
+    beast::get_lowest_layer(stream_).expires_never();
+    request_ = parser_->release();
+    parser_.reset();
+    method_ = std::string(request_.method_string());
+    path_ = std::string(targetPath(view(request_.target())));
+    route_ = routeFor(method_, path_);
+    keepAlive_ = request_.keep_alive();
+    head_ = request_.method() == http::verb::head;
+    answering_ = true;
+    service_.answerStarted();
+    if (service_.stopping_) return answer(errorAnswer(503, "the service is stopping"));
+    switch (route_) {
+      case Route::sync:
+      case Route::hello:
+        return onDatabase();
+      case Route::seasons:
+      case Route::manifest:
+      case Route::file:
+        return answer(answerFile(service_.content_, path_));
+      case Route::other:
+        break;
+    }
+    const bool known = method_ == "GET" || method_ == "HEAD" || method_ == "POST";
+    answer(known ? errorAnswer(404, "not found") : errorAnswer(405, "method not allowed"));
+  }
+
+  // Runs the request on a database thread and comes back to the loop with the answer. The
+  // work guard keeps the loop running meanwhile.
+  void onDatabase() {
+    auto work = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(
+        service_.io_.get_executor());
+    asio::post(service_.database_, [self = shared_from_this(), work] {
+      WebService::Impl& service = self->service_;
+      Answer answer =
+          self->route_ == Route::sync
+              ? answerSync(service.store_, service.options_.known, self->request_.body())
+              : answerHello(service.store_, service.options_.known, self->request_.body());
+      asio::post(service.io_, [self, work, answer = std::move(answer)]() mutable {
+        self->answer(std::move(answer));
+        work->reset();
+      });
+    });
+  }
+
+  template <class Response>
+  void setHeaders(Response& response, const Answer& answer) {
+    response.version(request_.version());
+    response.result(static_cast<unsigned>(answer.status));
+    if (!answer.contentType.empty()) response.set(http::field::content_type, answer.contentType);
+    if (answer.noStore) response.set(http::field::cache_control, "no-store");
+    keepAlive_ = keepAlive_ && !service_.stopping_ && answer.status != 503;
+    response.keep_alive(keepAlive_);
+  }
+
+  void answer(Answer answer) {
+    if (closed_) return;
+    status_ = answer.status;
+    if (answer.status == 200 && route_ == Route::sync && service_.options_.metrics) {
+      service_.options_.metrics->countSync(answer.step);
+    }
+    if (answer.file && !head_) return writeFile(std::move(answer));
+    auto response = std::make_shared<http::response<http::string_body>>();
+    setHeaders(*response, answer);
+    deadline(limits_.writeStall);
+    if (head_) {
+      // The length a GET would get, without the body.
+      response->content_length(answer.file ? answer.file->size() : answer.body.size());
+      bytes_ = 0;
+      auto serializer = std::make_shared<http::response_serializer<http::string_body>>(*response);
+      return http::async_write_header(
+          stream_, *serializer,
+          [self = shared_from_this(), response, serializer](beast::error_code ec, std::size_t) {
+            self->written(ec);
+          });
+    }
+    bytes_ = answer.body.size();
+    response->body() = std::move(answer.body);
+    response->prepare_payload();
+    http::async_write(stream_, *response,
+                      [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
+                        self->written(ec);
+                      });
+  }
+
+  // A release file, read and sent a piece at a time; each piece must get out within the
+  // stall limit, however long the whole takes.
+  struct FileAnswer {
+    http::response<http::file_body> response;
+    // Made once the response is whole: it takes the file's size when made.
+    std::optional<http::response_serializer<http::file_body>> serializer;
+  };
+
+  void writeFile(Answer answer) {
+    beast::file_posix file;
+    beast::error_code ec;
+    file.native_handle(::dup(answer.file->fd()));
+    fileAnswer_ = std::make_unique<FileAnswer>();
+    fileAnswer_->response.body().reset(std::move(file), ec);
+    if (ec) {
+      fileAnswer_.reset();
+      return this->answer(errorAnswer(500, "the file could not be read"));
+    }
+    setHeaders(fileAnswer_->response, answer);
+    fileAnswer_->response.content_length(answer.file->size());
+    bytes_ = answer.file->size();
+    fileAnswer_->serializer.emplace(fileAnswer_->response);
+    writeFilePiece();
+  }
+
+  void writeFilePiece() {
+    deadline(limits_.writeStall);
+    http::async_write_some(stream_, *fileAnswer_->serializer,
+                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (!ec && !self->fileAnswer_->serializer->is_done()) {
+                               return self->writeFilePiece();
+                             }
+                             self->fileAnswer_.reset();
+                             self->written(ec);
+                           });
+  }
+
+  void written(beast::error_code ec) {
+    if (closed_) return;
+    const auto took = Clock::now() - started_;
+    writeAccessLine(service_.options_.accessLog,
+                    {method_, path_, routeName(route_), status_, bytes_, took});
+    if (service_.options_.metrics) service_.options_.metrics->countRequest(route_, status_, took);
+    answering_ = false;
+    service_.answerEnded();
+    if (ec) return close();
+    if (!keepAlive_ || service_.stopping_) return goodbye();
+    readRequest();
+  }
+
+  // Answers a request that is not read to its end (too large, unreadable) and closes.
+  void refuse(int status, std::string_view reason) {
+    started_ = Clock::now();
+    if (parser_) {
+      const auto& request = parser_->get();
+      method_ = std::string(request.method_string());
+      path_ = std::string(targetPath(view(request.target())));
+      request_ = {};
+      request_.version(request.version() == 10 ? 10 : 11);
+    }
+    route_ = Route::other;
+    head_ = false;
+    keepAlive_ = false;
+    answering_ = true;
+    service_.answerStarted();
+    answer(errorAnswer(status, reason));
+  }
+
+  // The TLS goodbye, bounded in time, then the socket closes.
+  void goodbye() {
+    deadline(kGoodbye);
+    stream_.async_shutdown([self = shared_from_this()](beast::error_code) { self->close(); });
+  }
+
+  WebService::Impl& service_;
+  const ConnectionLimits& limits_;
+  Stream stream_;
+  asio::ip::address peer_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  http::request<http::string_body> request_;
+  std::unique_ptr<FileAnswer> fileAnswer_;
+  std::string method_;
+  std::string path_;
+  Route route_ = Route::other;
+  Clock::time_point started_ = Clock::now();
+  int status_ = 0;
+  std::uint64_t bytes_ = 0;
+  bool keepAlive_ = false;
+  bool head_ = false;
+  bool answering_ = false;
+  bool closed_ = false;
+};
+
+// One request on the admin listener, then the connection closes. Plain HTTP: it belongs on a
+// network only the operator reaches.
+class AdminConnection : public std::enable_shared_from_this<AdminConnection> {
+ public:
+  AdminConnection(WebService::Impl& service, tcp::socket socket)
+      : service_(service), stream_(std::move(socket)) {}
+
+  void begin() {
+    parser_.header_limit(4096);
+    parser_.body_limit(0);
+    stream_.expires_after(std::chrono::seconds(5));
+    http::async_read(stream_, buffer_, parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                       if (ec) return self->stream_.close();
+                       self->route();
+                     });
+  }
+
+ private:
+  void route() {
+    const auto& request = parser_.get();
+    const std::string_view path = targetPath(view(request.target()));
+    if (request.method() != http::verb::get) return reply(405, "method not allowed\n");
+    if (path == "/healthz") return reply(200, "ok\n");
+    if (path == "/metrics") {
+      if (!service_.options_.metrics) return reply(404, "no metrics\n");
+      return reply(200, service_.options_.metrics->render(service_.store_.poolFigures()),
+                   "text/plain; version=0.0.4; charset=utf-8");
+    }
+    if (path != "/readyz") return reply(404, "not found\n");
+    // The database answers on a database thread, never on the loop.
+    auto work = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(
+        service_.io_.get_executor());
+    asio::post(service_.database_, [self = shared_from_this(), work] {
+      const bool ready = self->service_.store_.ready();
+      asio::post(self->service_.io_, [self, work, ready] {
+        self->reply(ready ? 200 : 503, ready ? "ready\n" : "the database does not answer\n");
+        work->reset();
+      });
+    });
+  }
+
+  void reply(int status, std::string body, const char* type = "text/plain; charset=utf-8") {
+    response_.version(11);
+    response_.result(static_cast<unsigned>(status));
+    response_.set(http::field::content_type, type);
+    response_.set(http::field::cache_control, "no-store");
+    response_.keep_alive(false);
+    response_.body() = std::move(body);
+    response_.prepare_payload();
+    http::async_write(stream_, response_,
+                      [self = shared_from_this()](beast::error_code, std::size_t) {
+                        beast::error_code ignored;
+                        self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                        self->stream_.close();
+                      });
+  }
+
+  WebService::Impl& service_;
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  http::request_parser<http::empty_body> parser_;
+  http::response<http::string_body> response_;
+};
+
+}  // namespace
+
+bool WebService::Impl::listen(std::string& error) {
+  const auto refused = [&] {
+    error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port) +
+            " (the port is taken or the address is not this machine's)";
+    return false;
+  };
+  beast::error_code ec;
+  tcp::resolver resolver(io_);
+  const auto found = resolver.resolve(options_.host, std::to_string(options_.port),
+                                      tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+  if (ec || found.empty()) return refused();
+  const tcp::endpoint endpoint = found.begin()->endpoint();
+  acceptor_.open(endpoint.protocol(), ec);
+  // One listener per port: a second copy of the service must fail to bind, not share it.
+  if (!ec) acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
+  if (!ec) acceptor_.bind(endpoint, ec);
+  if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) return refused();
+  port_ = acceptor_.local_endpoint().port();
+  return true;
+}
+
+bool WebService::Impl::listenAdmin(std::string& error) {
+  if (options_.adminHost.empty()) return true;
+  beast::error_code ec;
+  tcp::resolver resolver(io_);
+  const auto found = resolver.resolve(options_.adminHost, std::to_string(options_.adminPort),
+                                      tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+  if (!ec && !found.empty()) {
+    const tcp::endpoint endpoint = found.begin()->endpoint();
+    adminAcceptor_.open(endpoint.protocol(), ec);
+    if (!ec) adminAcceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) adminAcceptor_.bind(endpoint, ec);
+    if (!ec) adminAcceptor_.listen(64, ec);
+  }
+  if (ec || found.empty()) {
+    error = "cannot listen on " + options_.adminHost + ":" + std::to_string(options_.adminPort) +
+            " for --admin (the port is taken or the address is not this machine's)";
+    return false;
+  }
+  adminPort_ = adminAcceptor_.local_endpoint().port();
+  return true;
+}
+
+void WebService::Impl::acceptAdmin() {
+  if (!adminAcceptor_.is_open()) return;
+  adminAcceptor_.async_accept(io_, [this](beast::error_code ec, tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !adminAcceptor_.is_open()) return;
+    if (!ec) std::make_shared<AdminConnection>(*this, std::move(socket))->begin();
+    acceptAdmin();
+  });
+}
+
+void WebService::Impl::accept() {
+  acceptor_.async_accept(io_, [this](beast::error_code ec, tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
+    if (!ec) {
+      beast::error_code peerError;
+      const tcp::endpoint peer = socket.remote_endpoint(peerError);
+      socket.set_option(tcp::no_delay(true), peerError);
+      if (!peerError && admit(peer)) {
+        std::make_shared<Connection>(*this, std::move(socket), peer)->begin();
+      }
+    }
+    accept();
+  });
+}
+
+bool WebService::Impl::admit(const tcp::endpoint& peer) {
+  auto& open = perAddress_[peer.address()];
+  if (open >= options_.limits.perAddress) return false;  // the socket closes, unanswered
+  ++open;
+  return true;
+}
+
+void WebService::Impl::opened(Connection* connection) {
+  connections_.insert(connection);
+}
+
+void WebService::Impl::closed(Connection* connection, const asio::ip::address& peer) {
+  connections_.erase(connection);
+  const auto found = perAddress_.find(peer);
+  if (found != perAddress_.end() && --found->second == 0) perAddress_.erase(found);
+}
+
+void WebService::Impl::answerEnded() {
+  --answering_;
+  if (stopping_ && answering_ == 0) finishStop();
+}
+
+void WebService::Impl::beginStop() {
+  if (stopping_) return;
+  stopping_ = true;
+  // New connections are still taken and requests still read, to be told 503 (a balancer
+  // then asks another instance). Only answers under way are waited for: a connection that
+  // is still sending its request holds nothing up, and goes when the stop ends.
+  if (answering_ == 0) return finishStop();
+  drainTimer_.expires_after(options_.limits.drainLimit);
+  drainTimer_.async_wait([this](beast::error_code ec) {
+    if (!ec) finishStop();
+  });
+}
+
+void WebService::Impl::finishStop() {
+  if (stopped_) return;
+  stopped_ = true;
+  beast::error_code ignored;
+  acceptor_.close(ignored);
+  adminAcceptor_.close(ignored);
+  drainTimer_.cancel();
+  const std::vector<Connection*> open(connections_.begin(), connections_.end());
+  for (Connection* connection : open)
+    connection->close();
+  io_.stop();
+}
+
+WebService::WebService(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 WebService::~WebService() = default;
 
 std::unique_ptr<WebService> WebService::start(const WebServiceOptions& options, AccountStore& store,
                                               ContentFolder& content, std::string& error) {
-  std::string tlsError;
-  auto server = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) {
-    SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION);
-    if (SSL_CTX_use_certificate_chain_file(&context, options.certFile.c_str()) != 1) {
-      tlsError = "cannot read the TLS certificate " + options.certFile;
-      return false;
-    }
-    EVP_PKEY* key = readPrivateKey(options.keyFile);
-    if (key == nullptr) {
-      tlsError = "cannot read the TLS key " + options.keyFile;
-      return false;
-    }
-    const bool used = SSL_CTX_use_PrivateKey(&context, key) == 1;
-    EVP_PKEY_free(key);
-    if (!used || SSL_CTX_check_private_key(&context) != 1) {
-      tlsError = "the TLS key " + options.keyFile + " does not belong to the certificate";
-      return false;
-    }
-    return true;
-  });
-  if (!server->is_valid()) {
-    error = tlsError.empty() ? "cannot set up TLS" : tlsError;
-    return nullptr;
-  }
+  auto impl = std::make_unique<Impl>(options, store, content);
+  if (!setUpTls(impl->tls_, options, error)) return nullptr;
+  if (!impl->listen(error) || !impl->listenAdmin(error)) return nullptr;
+  return std::unique_ptr<WebService>(new WebService(std::move(impl)));
+}
 
-  const std::size_t workers = options.workers == 0 ? 1 : options.workers;
-  server->new_task_queue = [workers] { return new WorkerPool(workers, 4 * workers); };
-  server->set_keep_alive_timeout(kKeepAliveSeconds);
-  server->set_keep_alive_max_count(kKeepAliveRequests);
-  server->set_read_timeout(kReadTimeoutSeconds, 0);
-  server->set_write_timeout(kWriteTimeoutSeconds, 0);
-  server->set_payload_max_length(kMaxBodyBytes);
-  server->set_tcp_nodelay(true);
-  // One listener per port: a second copy of the service must fail to bind, not share it.
-  server->set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+int WebService::port() const {
+  return impl_->port_;
+}
 
-  auto inFlight = std::make_unique<InFlight>();
-  server->set_pre_routing_handler(
-      [&inFlight = *inFlight](const httplib::Request&, httplib::Response& res) {
-        requestStart = Clock::now();
-        if (!inFlight.draining()) return httplib::Server::HandlerResponse::Unhandled;
-        // Stopping: a client (or the balancer in front) tries again elsewhere or later.
-        sendError(res, 503, "the service is stopping");
-        res.set_header("Connection", "close");
-        return httplib::Server::HandlerResponse::Handled;
-      });
-  server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return;
-    const int status = res.status;
-    sendError(res, status, reasonFor(status));
-  });
-  server->set_exception_handler([](const httplib::Request&, httplib::Response& res,
-                                   std::exception_ptr) { sendError(res, 500, "internal error"); });
-  if (options.accessLog != nullptr) {
-    auto* log = options.accessLog;
-    server->set_logger([log](const httplib::Request& req, const httplib::Response& res) {
-      // Method, path, status, size and time only: never a key, a body or an address.
-      const auto micros =
-          std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - requestStart)
-              .count();
-      const std::string line = utcTimestamp() + " " + loggedPath(req.method) + " " +
-                               loggedPath(req.path) + " " + std::to_string(res.status) + " " +
-                               std::to_string(res.body.size()) + " " +
-                               std::to_string(micros / 1000.0).substr(0, 6) + "ms\n";
-      std::fwrite(line.data(), 1, line.size(), log);
-      std::fflush(log);
-    });
-  }
-
-  server->Post("/api/sync", [&store](const httplib::Request& req, httplib::Response& res,
-                                     const httplib::ContentReader& reader) {
-    serveSync(store, req, res, reader);
-  });
-  server->Post("/api/hello", [&store](const httplib::Request& req, httplib::Response& res,
-                                      const httplib::ContentReader& reader) {
-    serveHello(store, req, res, reader);
-  });
-  server->Get("/.*", [&content, &inFlight = *inFlight](const httplib::Request& req,
-                                                       httplib::Response& res) {
-    serveFile(content, inFlight, req, res);
-  });
-
-  int port = options.port;
-  if (port == 0) {
-    port = server->bind_to_any_port(options.host);
-  } else if (!server->bind_to_port(options.host, port)) {
-    port = -1;
-  }
-  if (port <= 0) {
-    error = "cannot listen on " + options.host + ":" + std::to_string(options.port) +
-            " (the port is taken or the address is not this machine's)";
-    return nullptr;
-  }
-  return std::unique_ptr<WebService>(new WebService(std::move(inFlight), std::move(server), port));
+int WebService::adminPort() const {
+  return impl_->adminPort_;
 }
 
 bool WebService::run() {
-  return server_->listen_after_bind();
+  impl_->accept();
+  impl_->acceptAdmin();
+  impl_->io_.run();
+  impl_->database_.join();
+  return true;
 }
 
 void WebService::stop() {
-  inFlight_->drain(kDrainLimit);
-  server_->stop();
+  asio::post(impl_->io_, [impl = impl_.get()] { impl->beginStop(); });
 }
 
 }  // namespace pellora::service

@@ -137,8 +137,66 @@ TEST_P(AccountStoreTest, AccountsAndDeviceMarksOutliveTheProcess) {
   EXPECT_EQ(replay.account.inv, std::vector<std::string>{"fx-eid"});
   EXPECT_EQ(replay.account.seasons.at("winter-2026"), (SeasonProgress{12, {0}, {}}));
   EXPECT_EQ(replay.account.daily, (DailyGift{"2026-12-01", 1, 1}));
-  const auto stale = store->sync(key, call(0, 900));  // older than the device's last: nothing
-  EXPECT_EQ(stale.account.gems, 25);
+  // The device's last sync is remembered too: that same take-over sent again is a replay.
+  ASSERT_EQ(store->sync(key, call(1, 5, true)).account.gems, 30);
+  store = open();
+  EXPECT_EQ(store->sync(key, call(1, 6, true)).account.gems, 31);
+}
+
+// What the game really sends, sync after sync, and the wallet each answer must show.
+TEST_P(AccountStoreTest, EverySequenceTheGameSendsKeepsEveryGem) {
+  const std::string k = keyHash("bk_kkkkkkkkkkkkkkkkkkkk");
+  const std::string k2 = keyHash("bk_k2k2k2k2k2k2k2k2k2k2");
+  const std::string mine = "dev000000001";
+  const std::string other = "otherdevice1";
+  struct Sync {
+    const std::string& key;
+    const std::string& device;
+    std::int64_t seq;
+    std::int64_t delta;
+    bool join;
+    std::int64_t gems;  // the answer's wallet
+    SeqStep step;
+  };
+  struct Story {
+    const char* what;
+    std::vector<Sync> syncs;
+  };
+  const Story stories[] = {
+      {"a reset record numbers afresh",
+       {{k, mine, 1, 10, false, 10, SeqStep::fresh},
+        {k, mine, 2, 10, false, 20, SeqStep::fresh},
+        {k, mine, 3, 10, false, 30, SeqStep::fresh},
+        {k, mine, 1, 7, false, 37, SeqStep::renumbered},
+        {k, mine, 2, 1, false, 38, SeqStep::fresh}}},
+      {"a key taken back after another take-over",
+       {{k2, other, 1, 100, false, 100, SeqStep::fresh},
+        {k, mine, 1, 25, false, 25, SeqStep::fresh},
+        {k2, mine, 1, 25, true, 125, SeqStep::fresh},
+        {k, mine, 1, 125, true, 150, SeqStep::fresh}}},
+      {"a resend after a lost answer, for syncs and take-overs",
+       {{k, mine, 1, 25, false, 25, SeqStep::fresh},
+        {k, mine, 2, 6, false, 31, SeqStep::fresh},
+        {k, mine, 2, 8, false, 33, SeqStep::replay},
+        {k2, other, 1, 40, false, 40, SeqStep::fresh},
+        {k2, mine, 1, 33, true, 73, SeqStep::fresh},
+        {k2, mine, 1, 34, true, 74, SeqStep::replay},
+        {k2, mine, 2, -33, false, 41, SeqStep::fresh}}},
+  };
+  for (const auto& story : stories) {
+    auto store = open();
+    for (const auto& sync : story.syncs) {
+      const auto result = store->sync(sync.key, call(sync.seq, sync.delta, sync.join, sync.device));
+      ASSERT_EQ(result.status, SyncStatus::done) << story.what;
+      EXPECT_EQ(result.account.gems, sync.gems) << story.what << ", seq " << sync.seq;
+      EXPECT_EQ(result.step, sync.step) << story.what << ", seq " << sync.seq;
+    }
+    // The next story starts on empty tables.
+    store.reset();
+    tamper(
+        "DELETE FROM players; DELETE FROM accounts; DELETE FROM devices; DELETE FROM "
+        "device_last");
+  }
 }
 
 TEST_P(AccountStoreTest, ADamagedAccountRowIsReadAsFarAsItGoes) {
@@ -292,6 +350,46 @@ TEST(PostgresAccountStore, ConnectsAgainWhenTheServerDroppedItsConnections) {
   ASSERT_EQ(after.status, SyncStatus::done);
   EXPECT_EQ(after.account.gems, 15);
   EXPECT_TRUE(store->countHello("2026-12-15", {"pellora", "linux", true}));
+}
+
+// A database that holds a sync up (a lock held elsewhere, a slow server) costs a bounded
+// wait: the statement is cancelled, and a request that finds every connection lent out gives
+// up instead of waiting for ever. Both end in a failure the service answers 503.
+TEST(PostgresAccountStore, WaitsOnTheDatabaseAreBounded) {
+  PELLORA_SKIP_WITHOUT_STORE(StoreKind::postgres);
+  testing::TestDatabase database;
+  PostgresSettings settings;
+  settings.connections = 1;
+  settings.statementTimeout = std::chrono::milliseconds(300);
+  settings.poolWait = std::chrono::milliseconds(200);
+  std::string error;
+  auto store = PostgresAccountStore::open(database.url(), settings, error);
+  ASSERT_TRUE(store) << error;
+  const std::string key = keyHash("bk_0123456789abcdefghjk");
+  ASSERT_EQ(store->sync(key, call(1, 10)).status, SyncStatus::done);
+
+  // Another session holds the account's table locked for longer than any limit here.
+  std::thread locker([&] {
+    testing::runSql(database.url(),
+                    "BEGIN; LOCK TABLE accounts IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(3); "
+                    "COMMIT;");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  SyncResult held;
+  std::thread first([&] { held = store->sync(key, call(2, 5)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto second = store->sync(key, call(2, 5, false, "otherdevice1"));
+  first.join();
+  EXPECT_EQ(held.status, SyncStatus::failed);
+  EXPECT_EQ(second.status, SyncStatus::failed);
+  const auto figures = store->poolFigures();
+  ASSERT_TRUE(figures);
+  EXPECT_GE(figures->waits, 1);
+  EXPECT_GE(figures->timeouts, 1);
+  EXPECT_EQ(figures->inUse, 0);
+  locker.join();
+  // Nothing was half done: the wallet is as the first sync left it, and the next sync counts.
+  EXPECT_EQ(store->sync(key, call(2, 5)).account.gems, 15);
 }
 
 TEST(SqliteAccountStore, ReadingAMissingDatabaseSaysWhy) {

@@ -98,8 +98,11 @@ TEST_P(ServiceFiles, PingsAreCountedAndShownByStats) {
     EXPECT_EQ(reply.status, 204);
     EXPECT_TRUE(reply.body.empty());
   }
-  EXPECT_EQ(http->post("/api/hello", R"({"g":"other","p":"linux","n":1})", "text/plain").status,
+  EXPECT_EQ(http->post("/api/hello", R"({"g":"pellora","p":"windows","n":1})", "text/plain").status,
             204);
+  // Only the games and platforms of the configuration are counted.
+  EXPECT_EQ(http->post("/api/hello", R"({"g":"other","p":"linux","n":1})", "text/plain").status,
+            400);
   for (const auto& bad : badHelloBodies()) {
     EXPECT_EQ(http->post("/api/hello", bad.body, "text/plain").status, 400) << bad.what;
   }
@@ -116,10 +119,7 @@ TEST_P(ServiceFiles, PingsAreCountedAndShownByStats) {
   EXPECT_EQ(shown["keys"], 1);
   const std::string today = utcToday();
   EXPECT_EQ(shown["pings"], Json::parse(R"([{"day":")" + today +
-                                        R"(","game":"other","platform":"linux","first":1,)"
-                                        R"("returning":0},{"day":")" +
-                                        today +
-                                        R"(","game":"pellora","platform":"windows","first":1,)"
+                                        R"(","game":"pellora","platform":"windows","first":2,)"
                                         R"("returning":2}])"));
 }
 

@@ -21,7 +21,8 @@ std::vector<std::pair<std::string, std::string>> storedText(const ServiceFixture
       found.emplace_back(entry.path().string(), readFile(entry.path()));
     return found;
   }
-  for (const char* table : {"players", "accounts", "devices", "pings", "schema_version"}) {
+  for (const char* table :
+       {"players", "accounts", "devices", "device_last", "pings", "schema_version"}) {
     std::string text;
     for (const auto& row :
          runSql(fixture.database->url(), std::string("SELECT t::text FROM ") + table + " t"))
@@ -110,16 +111,40 @@ TEST_P(ServiceSync, ALostAnswerNeverCountsGemsTwice) {
   EXPECT_EQ(sync(request(3, 1))["gems"], 34);
 }
 
-TEST_P(ServiceSync, AnOlderSeqChangesNothingAndGetsTheTotals) {
+// The game's record was reset (unreadable, or of another version): it numbers its syncs from 1
+// again with the same device, and sends its whole wallet and everything it owns.
+TEST_P(ServiceSync, AResetRecordsSyncsCountFromItsFirst) {
+  EXPECT_EQ(sync(request(1, 10))["gems"], 10);
+  EXPECT_EQ(sync(request(2, 10))["gems"], 20);
+  EXPECT_EQ(sync(request(3, 10))["gems"], 30);
+  SyncRequest renumbered = request(1, 7);
+  renumbered.inv = {"fx-eid"};
+  renumbered.seasons = {{"winter-2026", {{"pts", 99}, {"free", {0}}, {"prem", Json::array()}}}};
+  const Json answer = sync(renumbered);
+  EXPECT_EQ(answer["gems"], 37);
+  EXPECT_EQ(answer["inv"], Json({"fx-eid"}));
+  EXPECT_EQ(answer["seasons"]["winter-2026"]["pts"], 99);
+  EXPECT_EQ(sync(request(1, 9))["gems"], 39);  // its answer was lost: sent again, once
+  EXPECT_EQ(sync(request(2, 1))["gems"], 40);
+}
+
+// A device synced under one key, took over another, then takes the first back: every
+// take-over is number 1, and the first key's gems stay.
+TEST_P(ServiceSync, TakingAKeyBackKeepsItsGems) {
+  SyncRequest elsewhere = request(1, 100);
+  elsewhere.player = testKey(2);
+  elsewhere.device = "otherdevice1";
+  EXPECT_EQ(sync(elsewhere)["gems"], 100);
   EXPECT_EQ(sync(request(1, 25))["gems"], 25);
-  EXPECT_EQ(sync(request(2, 5))["gems"], 30);
-  SyncRequest old = request(1, 500);
-  old.inv = {"fx-eid"};
-  old.seasons = {{"winter-2026", {{"pts", 99}, {"free", {0}}, {"prem", Json::array()}}}};
-  const Json answer = sync(old);
-  EXPECT_EQ(answer["gems"], 30);
-  EXPECT_EQ(answer["inv"], Json::array());
-  EXPECT_EQ(answer["seasons"], Json::object());
+  SyncRequest takeOver = request(1, 25);
+  takeOver.player = testKey(2);
+  takeOver.join = true;
+  EXPECT_EQ(sync(takeOver)["gems"], 125);
+  SyncRequest takeBack = request(1, 125);
+  takeBack.join = true;
+  EXPECT_EQ(sync(takeBack)["gems"], 150);
+  takeBack.delta = 126;  // its answer was lost; one gem more pending: counted once
+  EXPECT_EQ(sync(takeBack)["gems"], 151);
 }
 
 TEST_P(ServiceSync, MergesItemsSeasonsAndDailyAcrossDevices) {
@@ -194,7 +219,9 @@ TEST_P(ServiceSync, KeysAppearNeitherInTheDatabaseNorInTheLog) {
     EXPECT_EQ(bytes.find("abcdefghijklmnopqrstuvwx"), std::string::npos) << where;
   }
   const std::string log = fixture->service->out() + fixture->service->err();
-  EXPECT_NE(log.find("POST /api/sync 200"), std::string::npos) << log;
+  EXPECT_NE(log.find(R"("method":"POST","path":"/api/sync","route":"sync","status":200)"),
+            std::string::npos)
+      << log;
   EXPECT_EQ(log.find(key.substr(3)), std::string::npos);
   EXPECT_EQ(log.find("127.0.0.1 "), std::string::npos) << "no addresses in the log";
   if (fixture->database) {  // the connection string is a secret: only its database is named

@@ -17,6 +17,17 @@ SyncCall call(std::int64_t seq, std::int64_t delta, bool join = false) {
   return c;
 }
 
+constexpr const char* kKey = "key-hash-one";
+
+// What the service keeps of one device: its mark on the key and its most recent sync.
+struct Device {
+  DeviceMark mark;
+  LastSync last;
+  SeqStep sync(Account& account, const SyncCall& c, const std::string& keyHash = kKey) {
+    return applySync(account, mark, last, keyHash, c);
+  }
+};
+
 struct Step {
   std::int64_t seq;
   std::int64_t delta;
@@ -44,7 +55,18 @@ TEST(SyncRules, WalletDeltasCountExactlyOnce) {
        0,
        {},
        {{1, 25, false, 25}, {1, 25, false, 25}, {1, 25, false, 25}}},
-      {"an older seq changes nothing", 40, {5, 3}, {{4, 100, false, 40}, {6, 1, false, 41}}},
+      {"a reset record numbers afresh: its lower seq is a new sync",
+       0,
+       {},
+       {{1, 10, false, 10},
+        {2, 10, false, 20},
+        {3, 10, false, 30},
+        {1, 7, false, 37},
+        {2, 4, false, 41}}},
+      {"a renumbered sync sent again after a lost answer counts once",
+       40,
+       {5, 3},
+       {{1, 7, false, 47}, {1, 9, false, 49}, {2, 1, false, 50}}},
       {"the wallet never goes below 0", 3, {1, 3}, {{2, -10, false, 0}}},
       {"a replay after clamping takes back only what was applied",
        3,
@@ -54,61 +76,120 @@ TEST(SyncRules, WalletDeltasCountExactlyOnce) {
        50,
        {9, 5},
        {{1, 20, true, 70}, {1, 20, true, 70}, {2, 5, false, 75}}},
+      {"a take-over after a normal sync of the same number is new",
+       25,
+       {1, 25},
+       {{1, 25, true, 50}, {1, 26, true, 51}}},
       {"a negative delta after a take-over takes gems back", 70, {1, 20}, {{2, -15, false, 55}}},
   };
   for (const auto& story : stories) {
     Account account;
     account.gems = story.startGems;
-    DeviceMark mark = story.startMark;
+    Device device{story.startMark, {}};
+    if (story.startMark.seq > 0) device.last = {kKey, story.startMark.seq, false};
     for (const auto& step : story.steps) {
-      applySync(account, mark, call(step.seq, step.delta, step.join));
+      device.sync(account, call(step.seq, step.delta, step.join));
       EXPECT_EQ(account.gems, step.gems) << story.what << " at seq " << step.seq;
     }
   }
 }
 
-TEST(SyncRules, SeqStepsFollowTheDevicesLastNumber) {
-  const DeviceMark mark{5, 10};
-  EXPECT_EQ(seqStep(mark, call(6, 0)), SeqStep::fresh);
-  EXPECT_EQ(seqStep(mark, call(5, 0)), SeqStep::replay);
-  EXPECT_EQ(seqStep(mark, call(4, 0)), SeqStep::stale);
-  EXPECT_EQ(seqStep(mark, call(1, 0, true)), SeqStep::fresh);
-  EXPECT_EQ(seqStep(DeviceMark{1, 10}, call(1, 0, true)), SeqStep::replay);
-  EXPECT_EQ(seqStep(DeviceMark{}, call(1, 0)), SeqStep::fresh);
+TEST(SyncRules, SeqStepsFollowTheDevicesLastNumberAndLastSync) {
+  const LastSync lastNormal{kKey, 5, false};
+  const LastSync lastTakeOver{kKey, 1, true};
+  const LastSync elsewhere{"key-hash-two", 1, true};
+  const LastSync normalOne{kKey, 1, false};
+  const LastSync none;
+  struct Case {
+    const char* what;
+    DeviceMark mark;
+    LastSync last;
+    SyncCall call;
+    SeqStep step;
+  };
+  const Case cases[] = {
+      {"higher", {5, 10}, lastNormal, call(6, 0), SeqStep::fresh},
+      {"the same", {5, 10}, lastNormal, call(5, 0), SeqStep::replay},
+      {"lower", {5, 10}, lastNormal, call(4, 0), SeqStep::renumbered},
+      {"first ever", {}, none, call(1, 0), SeqStep::fresh},
+      {"take-over of a key never synced", {}, elsewhere, call(1, 0, true), SeqStep::fresh},
+      {"take-over below the mark", {5, 10}, lastNormal, call(1, 0, true), SeqStep::fresh},
+      {"the same take-over again", {1, 10}, lastTakeOver, call(1, 0, true), SeqStep::replay},
+      {"take-over after a normal sync numbered 1",
+       {1, 10},
+       normalOne,
+       call(1, 0, true),
+       SeqStep::fresh},
+      {"taking a key back after another take-over",
+       {1, 10},
+       elsewhere,
+       call(1, 0, true),
+       SeqStep::fresh},
+      {"a normal sync after the device's take-over elsewhere keeps its mark",
+       {5, 10},
+       elsewhere,
+       call(5, 0),
+       SeqStep::replay},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(seqStep(c.mark, c.last, kKey, c.call), c.step) << c.what;
+  }
+}
+
+// A device syncs under K, takes over K2, later takes K back: every take-over sends 1, and K's
+// 25 gems must stay.
+TEST(SyncRules, TakingAKeyBackCountsItsWalletAgain) {
+  const std::string k = "key-hash-k";
+  const std::string k2 = "key-hash-k2";
+  Account accountK;
+  Account accountK2;
+  accountK2.gems = 100;
+  DeviceMark onK;
+  DeviceMark onK2;
+  LastSync last;
+  EXPECT_EQ(applySync(accountK, onK, last, k, call(1, 25)), SeqStep::fresh);
+  EXPECT_EQ(applySync(accountK2, onK2, last, k2, call(1, 25, true)), SeqStep::fresh);
+  EXPECT_EQ(accountK2.gems, 125);
+  EXPECT_EQ(applySync(accountK, onK, last, k, call(1, 125, true)), SeqStep::fresh);
+  EXPECT_EQ(accountK.gems, 150);
+  // That take-over's answer was lost: sent again, it still counts once.
+  EXPECT_EQ(applySync(accountK, onK, last, k, call(1, 125, true)), SeqStep::replay);
+  EXPECT_EQ(accountK.gems, 150);
+  EXPECT_EQ(last, (LastSync{k, 1, true}));
 }
 
 TEST(SyncRules, TwoDevicesEachCountTheirOwnDeltas) {
   Account account;
-  DeviceMark phone;
-  DeviceMark laptop;
-  applySync(account, phone, call(1, 30));
-  applySync(account, laptop, call(1, 12));  // the same number on another device is new
-  applySync(account, phone, call(2, -5));
-  applySync(account, laptop, call(1, 14));  // laptop's answer was lost: 14 replaces 12
+  Device phone;
+  Device laptop;
+  phone.sync(account, call(1, 30));
+  laptop.sync(account, call(1, 12));  // the same number on another device is new
+  phone.sync(account, call(2, -5));
+  laptop.sync(account, call(1, 14));  // laptop's answer was lost: 14 replaces 12
   EXPECT_EQ(account.gems, 30 + 14 - 5);
-  EXPECT_EQ(phone, (DeviceMark{2, -5}));
-  EXPECT_EQ(laptop, (DeviceMark{1, 14}));
+  EXPECT_EQ(phone.mark, (DeviceMark{2, -5}));
+  EXPECT_EQ(laptop.mark, (DeviceMark{1, 14}));
 }
 
 TEST(SyncRules, ItemsAreAUnionOfWellFormedIdentifiers) {
   Account account;
   account.inv = {"winter-board", "fx-eid"};
-  DeviceMark mark;
+  Device device;
   SyncCall c = call(1, 0);
   c.inv = {"fx-eid", "winter-sparkle-deluxe", "Winter-Board", "bad item", "-x", "a--b", "x",
            "../etc", "winter-sparkle-deluxe", "fx-eid-gold"};
-  applySync(account, mark, c);
+  device.sync(account, c);
   EXPECT_EQ(account.inv, (std::vector<std::string>{"winter-board", "fx-eid",
                                                    "winter-sparkle-deluxe", "fx-eid-gold"}));
 }
 
 TEST(SyncRules, ItemsStopAtTheBound) {
   Account account;
-  DeviceMark mark;
+  Device device;
   SyncCall c = call(1, 0);
   for (std::size_t i = 0; i < kMaxItems + 10; ++i)
     c.inv.push_back("item-" + std::to_string(i));
-  applySync(account, mark, c);
+  device.sync(account, c);
   EXPECT_EQ(account.inv.size(), kMaxItems);
   EXPECT_EQ(account.inv.back(), "item-" + std::to_string(kMaxItems - 1));
 }
@@ -117,13 +198,13 @@ TEST(SyncRules, SeasonsMergePointsAsMaximumAndTiersAsUnion) {
   Account account;
   account.seasons["winter-2026"] = {40, {0, 2}, {1}};
   account.seasons["autumn-2026"] = {90, {0}, {}};
-  DeviceMark mark;
+  Device device;
   SyncCall c = call(1, 0);
   c.seasons["winter-2026"] = {25, {2, 1, 12, -1, 1}, {1, 3, 10}};
   c.seasons["newyear-2026"] = {7, {0}, {}};
   c.seasons["Bad Key"] = {99, {0}, {}};
   c.seasons["winter"] = {99, {0}, {}};
-  applySync(account, mark, c);
+  device.sync(account, c);
   EXPECT_EQ(account.seasons.size(), 3u);
   EXPECT_EQ(account.seasons["winter-2026"], (SeasonProgress{40, {0, 2, 1}, {1, 3}}));
   EXPECT_EQ(account.seasons["autumn-2026"], (SeasonProgress{90, {0}, {}}));
@@ -150,26 +231,29 @@ TEST(SyncRules, DailyGiftKeepsTheLaterClaim) {
   for (const auto& c : cases) {
     Account account;
     account.daily = c.ours;
-    DeviceMark mark;
+    Device device;
     SyncCall sync = call(1, 0);
     sync.daily = c.theirs;
-    applySync(account, mark, sync);
+    device.sync(account, sync);
     EXPECT_EQ(account.daily, c.result) << c.what;
   }
 }
 
-TEST(SyncRules, AStaleSyncMergesNothing) {
+// A reset record's first sync carries the whole wallet and everything owned: all of it counts.
+TEST(SyncRules, ARenumberedSyncMergesLikeANewOne) {
   Account account;
   account.gems = 10;
-  DeviceMark mark{3, 10};
-  SyncCall c = call(2, 50);
+  Device device{{3, 10}, {kKey, 3, false}};
+  SyncCall c = call(1, 50);
   c.inv = {"fx-eid"};
   c.seasons["winter-2026"] = {5, {0}, {}};
   c.daily = DailyGift{"2026-12-02", 1, 1};
-  const Account before = account;
-  applySync(account, mark, c);
-  EXPECT_EQ(account, before);
-  EXPECT_EQ(mark, (DeviceMark{3, 10}));
+  EXPECT_EQ(device.sync(account, c), SeqStep::renumbered);
+  EXPECT_EQ(account.gems, 60);
+  EXPECT_EQ(account.inv, std::vector<std::string>{"fx-eid"});
+  EXPECT_EQ(account.seasons["winter-2026"], (SeasonProgress{5, {0}, {}}));
+  EXPECT_EQ(account.daily, (DailyGift{"2026-12-02", 1, 1}));
+  EXPECT_EQ(device.mark, (DeviceMark{1, 50}));
 }
 
 TEST(SyncRules, IdentifierShapes) {

@@ -5,25 +5,8 @@
 # track), the formats shared with the web service, the level lab. Every folder named here must
 # stay free of SDL, Cairo, Pango and the other platform libraries.
 
-# Header-only nlohmann-json, taken from the build machine's package into a folder of its own so
-# that the cross compiler sees none of the machine's other headers.
 if(CMAKE_CROSSCOMPILING)
-  find_path(PELLORA_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH
-            REQUIRED)
-  set(json_deps ${CMAKE_BINARY_DIR}/cross-deps)
-  file(COPY ${PELLORA_JSON_INCLUDE}/nlohmann DESTINATION ${json_deps}/include)
-  file(WRITE ${json_deps}/nlohmann_jsonConfig.cmake [=[
-if(NOT TARGET nlohmann_json::nlohmann_json)
-  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
-    INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_CURRENT_LIST_DIR}/include)
-endif()
-]=])
-  file(WRITE ${json_deps}/nlohmann_jsonConfigVersion.cmake [=[
-set(PACKAGE_VERSION 3)
-set(PACKAGE_VERSION_COMPATIBLE TRUE)
-]=])
-  set(nlohmann_json_DIR ${json_deps} CACHE PATH "nlohmann-json for the cross build" FORCE)
+  include(cmake/cross_libraries.cmake)
 endif()
 
 # Only the folders named here: their subfolders (the meta layer's drawing, say) may need more.
@@ -42,11 +25,7 @@ add_subdirectory(tools/lab)
 if(PELLORA_TESTS)
   enable_testing()
   if(CMAKE_CROSSCOMPILING)
-    # GoogleTest built from Debian's source package with the cross compiler.
-    set(PELLORA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    add_subdirectory(${PELLORA_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    set(GTest_FOUND TRUE)
+    pellora_cross_googletest()
   endif()
   include(tests/test_program.cmake)
   add_subdirectory(tests/core)

@@ -26,13 +26,16 @@ pellora_host_program(pellora-service server)
 include(cmake/cross_libraries.cmake)
 
 # Every program of this build runs under wine in the build's own wine prefix, with wine's
-# messages off; WINEPREFIX and WINEDEBUG set outside still win.
+# messages off; WINEPREFIX and WINEDEBUG set outside still win. The test fixture "wine" makes
+# the prefix first (tests/windows).
 find_program(PELLORA_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(PELLORA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-run CONTENT [=[#!/bin/sh
 # Runs a program of the Windows build under wine, in the build's own wine prefix.
 export WINEPREFIX="${WINEPREFIX:-@PELLORA_WINE_PREFIX@}"
 export WINEDEBUG="${WINEDEBUG:--all}"
+# A new prefix would otherwise offer to download wine's .NET and HTML engines.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 exec "@PELLORA_WINE@" "$@"
 ]=] @ONLY)
 file(CHMOD ${CMAKE_BINARY_DIR}/wine-run PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE

@@ -19,7 +19,7 @@ function(pellora_test name)
   elseif(CMAKE_CROSSCOMPILING)
     # Under an emulator (wine) each program runs once as a whole: one start, not one per case.
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED wine)
   else()
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()

@@ -13,7 +13,7 @@ TestFolder::TestFolder() {
   // never share one.
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[32];
+    char name[40];
     std::snprintf(name, sizeof name, "pellora-service-%08x%08x", random(), random());
     const std::filesystem::path candidate = std::filesystem::temp_directory_path() / name;
     if (std::filesystem::create_directory(candidate)) {

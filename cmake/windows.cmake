@@ -8,20 +8,22 @@
 # that draws it for the Linux build, so both programs carry the same pixels.
 
 set(PELLORA_HOST_BUILD "" CACHE PATH "A Linux build folder of this tree")
-# pellora_host_program(TARGET FOLDER): TARGET is the Linux build's program of that name.
-function(pellora_host_program target folder)
-  set(file ${PELLORA_HOST_BUILD}/${folder}/${target})
-  if(NOT PELLORA_HOST_BUILD OR NOT EXISTS ${file})
+# pellora_host_file(TARGET FOLDER): the Linux build's program, which must be there.
+function(pellora_host_file target folder)
+  if(NOT PELLORA_HOST_BUILD OR NOT EXISTS ${PELLORA_HOST_BUILD}/${folder}/${target})
     message(FATAL_ERROR "The Windows build runs ${target} of a Linux build: build it there "
                         "(cmake --build build --target ${target}) and give "
                         "-DPELLORA_HOST_BUILD=<that build folder>")
   endif()
-  add_executable(${target} IMPORTED GLOBAL)
+endfunction()
+function(pellora_host_program target folder)
+  pellora_host_file(${target} ${folder})
+  set(file ${PELLORA_HOST_BUILD}/${folder}/${target})
+  add_executable(${target} IMPORTED GLOBAL)  # TARGET names the Linux build's program
   set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${file})
 endfunction()
 pellora_host_program(pellora-embed tools/embed)
 pellora_host_program(pellora-splash-line tools/splashline)
-pellora_host_program(pellora-service server)
 
 include(cmake/cross_libraries.cmake)
 

@@ -1,8 +1,7 @@
 # The parts of the game that need nothing but the standard library (and header-only JSON) or
 # the Windows API, with their tests: what the Windows cross build makes and runs under wine. The
 # puzzle core, the configuration tables, the clock and local date, the user's number format, the
-# platform's files and folders, fonts setup, instance lock, installer start, system shell,
-# reduced motion and window icon, the save record and progression, the meta layer's logic (seasons, catalogue, meta store, reward
+# save record and progression, the meta layer's logic (seasons, catalogue, meta store, reward
 # track), the formats shared with the web service, the level lab. Every folder named here must
 # stay free of SDL, Cairo, Pango and the other platform libraries.
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "online/update/zip_library.h"
+#include "platform/files/utf8_path.h"
 
 namespace pellora::online {
 
@@ -72,7 +73,7 @@ PreparedRelease unzip(const std::filesystem::path& downloaded, const std::filesy
   const ZipApi& zip = *loaded.table;
   int code = 0;
   std::unique_ptr<zip_t, ZipCloser> archive(
-      zip.zip_open(downloaded.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code),
+      zip.zip_open(utf8FromPath(downloaded).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code),
       ZipCloser{&zip});
   if (!archive) return refused("the release archive is not a readable zip");
   const zip_int64_t count = zip.zip_get_num_entries(archive.get(), 0);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/files/utf8_path.h"
 #include "platform/net/network_libraries.h"
 
 namespace pellora::net {
@@ -247,7 +248,7 @@ struct CurlHttpClient::Worker {
     t->keepAlive = job.request.keepAlive;
     t->limit = job.request.maxBytes > 0 ? job.request.maxBytes : options.maxAnswerBytes;
     if (!job.request.saveTo.empty()) {
-      t->file = std::fopen(job.request.saveTo.c_str(), "wb");
+      t->file = openFile(pathFromUtf8(job.request.saveTo), "wb");
       if (t->file == nullptr) {
         t->writeFailed = true;
         finish(t, CURLE_WRITE_ERROR);

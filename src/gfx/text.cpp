@@ -1,5 +1,8 @@
 #include "gfx/text.h"
 
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -9,7 +12,6 @@
 #include "gfx/cairo_handles.h"
 #include "gfx/embedded_fonts.h"
 #include "gfx/gobject_handle.h"
-#include "gfx/text_library.h"
 
 namespace pellora::gfx {
 namespace {
@@ -25,13 +27,13 @@ int pangoUnits(double v) {
 // Pango warns on stderr about malformed UTF-8; text from outside is mended first.
 void appendValid(std::string& out, std::string_view text) {
   const char* end = nullptr;
-  if (textApi().g_utf8_validate(text.data(), static_cast<gssize>(text.size()), &end)) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), &end)) {
     out.append(text);
     return;
   }
-  gchar* mended = textApi().g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  gchar* mended = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
   out.append(mended);
-  textApi().g_free(mended);
+  g_free(mended);
 }
 
 // The character after the one `p` points at, in valid UTF-8.
@@ -47,7 +49,7 @@ void setRgba(cairo_t* cr, Color c, double alpha) {
 }
 
 bool hasNonAscii(PangoLayout* layout) {
-  const char* text = textApi().pango_layout_get_text(layout);
+  const char* text = pango_layout_get_text(layout);
   for (const char* p = text; *p; ++p)
     if (static_cast<unsigned char>(*p) >= 0x80) return true;
   return false;
@@ -56,7 +58,7 @@ bool hasNonAscii(PangoLayout* layout) {
 void insert(PangoAttrList* list, PangoAttribute* attr, std::size_t from, std::size_t to) {
   attr->start_index = static_cast<guint>(from);
   attr->end_index = static_cast<guint>(to);
-  textApi().pango_attr_list_insert(list, attr);
+  pango_attr_list_insert(list, attr);
 }
 
 // Draws a layout with its top left at `at`: the outline, then the shadow (from `plain`, the
@@ -71,7 +73,7 @@ void paintLayout(cairo_t* cr, double alpha, PangoLayout* layout, PangoLayout* pl
   cairo_new_path(cr);
   if (paint.outlineWidth > 0 && paint.outline.a > 0) {
     cairo_move_to(cr, at.x, at.y);
-    textApi().pango_cairo_layout_path(cr, layout);
+    pango_cairo_layout_path(cr, layout);
     setRgba(cr, paint.outline, alpha);
     cairo_set_line_width(cr, paint.outlineWidth);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -82,7 +84,7 @@ void paintLayout(cairo_t* cr, double alpha, PangoLayout* layout, PangoLayout* pl
     const bool group = alpha < 1 && (coloured || hasNonAscii(layout));
     if (group) {
       PangoRectangle ink;
-      textApi().pango_layout_get_pixel_extents(layout, &ink, nullptr);
+      pango_layout_get_pixel_extents(layout, &ink, nullptr);
       const double sx = paint.shadow ? std::abs(paint.shadow->dx) : 0;
       const double sy = paint.shadow ? std::abs(paint.shadow->dy) : 0;
       cairo_rectangle(cr, at.x + ink.x - 2 - sx, at.y + ink.y - 2 - sy, ink.width + 4 + 2 * sx,
@@ -94,11 +96,11 @@ void paintLayout(cairo_t* cr, double alpha, PangoLayout* layout, PangoLayout* pl
     if (paint.shadow && paint.shadow->color.a > 0) {
       setRgba(cr, paint.shadow->color, a);
       cairo_move_to(cr, at.x + paint.shadow->dx, at.y + paint.shadow->dy);
-      textApi().pango_cairo_show_layout(cr, coloured ? plain : layout);
+      pango_cairo_show_layout(cr, coloured ? plain : layout);
     }
     setRgba(cr, paint.fill, a);
     cairo_move_to(cr, at.x, at.y);
-    textApi().pango_cairo_show_layout(cr, layout);
+    pango_cairo_show_layout(cr, layout);
     if (group) {
       cairo_pop_group_to_source(cr);
       cairo_paint_with_alpha(cr, alpha);
@@ -122,7 +124,7 @@ class InkCache {
         m.yy > 8)
       return false;
     PangoRectangle ink;
-    textApi().pango_layout_get_extents(layout, &ink, nullptr);
+    pango_layout_get_extents(layout, &ink, nullptr);
     const double margin = paint.outlineWidth / 2 + 2;
     Rect box{units(ink.x) - margin, units(ink.y) - margin, units(ink.width) + 2 * margin,
              units(ink.height) + 2 * margin};
@@ -179,9 +181,9 @@ class InkCache {
 TextMetrics metricsOf(PangoLayout* layout) {
   if (!layout) return {};
   PangoRectangle ink, logical;
-  textApi().pango_layout_get_extents(layout, &ink, &logical);
+  pango_layout_get_extents(layout, &ink, &logical);
   return TextMetrics{units(logical.width), units(logical.height),
-                     units(textApi().pango_layout_get_baseline(layout)),
+                     units(pango_layout_get_baseline(layout)),
                      Rect{units(ink.x), units(ink.y), units(ink.width), units(ink.height)}};
 }
 
@@ -246,23 +248,22 @@ Size TextLayout::size() const {
 }
 
 int TextLayout::lineCount() const {
-  return native() ? textApi().pango_layout_get_line_count(native()) : 0;
+  return native() ? pango_layout_get_line_count(native()) : 0;
 }
 
 double TextLayout::caretX(int index) const {
   if (!native()) return 0;
-  const int length =
-      static_cast<int>(std::string_view(textApi().pango_layout_get_text(native())).size());
+  const int length = static_cast<int>(std::string_view(pango_layout_get_text(native())).size());
   PangoRectangle pos;
-  textApi().pango_layout_index_to_pos(native(), std::clamp(index, 0, length), &pos);
+  pango_layout_index_to_pos(native(), std::clamp(index, 0, length), &pos);
   return units(pos.x);
 }
 
 int TextLayout::indexAt(double x) const {
   if (!native()) return 0;
   int index = 0, trailing = 0;
-  textApi().pango_layout_xy_to_index(native(), pangoUnits(x), 0, &index, &trailing);
-  const char* text = textApi().pango_layout_get_text(native());
+  pango_layout_xy_to_index(native(), pangoUnits(x), 0, &index, &trailing);
+  const char* text = pango_layout_get_text(native());
   const char* p = text + index;
   for (; trailing > 0 && *p; --trailing)
     p = nextCharacter(p);
@@ -288,40 +289,34 @@ struct TextEngine::Fonts {
   // spacing and capitals, the paragraph's line height and underline, and last `pieces`.
   PangoLayout* newLayout(const std::string& text, const Font& font, double lineHeight = 0,
                          bool underline = false, PangoAttrList* pieces = nullptr) const {
-    PangoLayout* layout = textApi().pango_layout_new(context.get());
-    PangoFontDescription* desc = textApi().pango_font_description_new();
-    textApi().pango_font_description_set_family_static(desc, familyName(font.family));
-    textApi().pango_font_description_set_weight(desc, static_cast<PangoWeight>(font.weight));
-    textApi().pango_font_description_set_absolute_size(desc,
-                                                       std::max(font.size, 0.0) * PANGO_SCALE);
-    textApi().pango_layout_set_font_description(layout, desc);
-    textApi().pango_font_description_free(desc);
+    PangoLayout* layout = pango_layout_new(context.get());
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family_static(desc, familyName(font.family));
+    pango_font_description_set_weight(desc, static_cast<PangoWeight>(font.weight));
+    pango_font_description_set_absolute_size(desc, std::max(font.size, 0.0) * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
 
-    PangoAttrList* attrs = textApi().pango_attr_list_new();
+    PangoAttrList* attrs = pango_attr_list_new();
     if (const double spacing = font.spacing.pixels(font.size); spacing != 0)
-      textApi().pango_attr_list_insert(
-          attrs, textApi().pango_attr_letter_spacing_new(pangoUnits(spacing)));
+      pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(pangoUnits(spacing)));
     if (font.upperCase)
-      textApi().pango_attr_list_insert(
-          attrs, textApi().pango_attr_text_transform_new(PANGO_TEXT_TRANSFORM_UPPERCASE));
+      pango_attr_list_insert(attrs, pango_attr_text_transform_new(PANGO_TEXT_TRANSFORM_UPPERCASE));
     if (lineHeight > 0)
-      textApi().pango_attr_list_insert(
-          attrs, textApi().pango_attr_line_height_new_absolute(pangoUnits(lineHeight)));
-    if (underline)
-      textApi().pango_attr_list_insert(attrs,
-                                       textApi().pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (pieces) textApi().pango_attr_list_splice(attrs, pieces, 0, 0);
-    textApi().pango_layout_set_attributes(layout, attrs);
-    textApi().pango_attr_list_unref(attrs);
-    textApi().pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+      pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(pangoUnits(lineHeight)));
+    if (underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (pieces) pango_attr_list_splice(attrs, pieces, 0, 0);
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
     return layout;
   }
 
   // A paragraph of runs; with a plain twin (no run colours) when some run has its colour.
   TextLayout newParagraph(std::span<const TextRun> runs, const ParagraphStyle& style) const {
     std::string text;
-    PangoAttrList* attrs = textApi().pango_attr_list_new();       // with the runs' colours
-    PangoAttrList* plainAttrs = textApi().pango_attr_list_new();  // without: for a shadow
+    PangoAttrList* attrs = pango_attr_list_new();       // with the runs' colours
+    PangoAttrList* plainAttrs = pango_attr_list_new();  // without: for a shadow
     bool coloured = false;
     for (const TextRun& run : runs) {
       const std::size_t from = text.size();
@@ -329,21 +324,19 @@ struct TextEngine::Fonts {
       const std::size_t to = text.size();
       for (PangoAttrList* list : {attrs, plainAttrs}) {
         if (run.weight)
-          insert(list, textApi().pango_attr_weight_new(static_cast<PangoWeight>(*run.weight)), from,
-                 to);
+          insert(list, pango_attr_weight_new(static_cast<PangoWeight>(*run.weight)), from, to);
         if (run.underline)
           insert(list,
-                 textApi().pango_attr_underline_new(*run.underline ? PANGO_UNDERLINE_SINGLE
-                                                                   : PANGO_UNDERLINE_NONE),
+                 pango_attr_underline_new(*run.underline ? PANGO_UNDERLINE_SINGLE
+                                                         : PANGO_UNDERLINE_NONE),
                  from, to);
       }
       if (run.color) {
         coloured = true;
         const Color c = *run.color;
-        insert(attrs, textApi().pango_attr_foreground_new(c.r * 257, c.g * 257, c.b * 257), from,
-               to);
+        insert(attrs, pango_attr_foreground_new(c.r * 257, c.g * 257, c.b * 257), from, to);
         insert(attrs,
-               textApi().pango_attr_foreground_alpha_new(
+               pango_attr_foreground_alpha_new(
                    static_cast<guint16>(std::lround(std::clamp(c.a, 0.0, 1.0) * 65535))),
                from, to);
       }
@@ -351,16 +344,15 @@ struct TextEngine::Fonts {
     auto make = [&](PangoAttrList* pieces) {
       PangoLayout* layout = newLayout(text, style.font, style.lineHeight, style.underline, pieces);
       if (style.width >= 0) {
-        textApi().pango_layout_set_width(layout, pangoUnits(style.width));
-        textApi().pango_layout_set_wrap(
-            layout, style.breakAnywhere ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_width(layout, pangoUnits(style.width));
+        pango_layout_set_wrap(layout, style.breakAnywhere ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
       }
-      textApi().pango_layout_set_alignment(layout, pangoAlignment(style.align));
+      pango_layout_set_alignment(layout, pangoAlignment(style.align));
       return layout;
     };
     TextLayout shaped(make(attrs), coloured ? make(plainAttrs) : nullptr);
-    textApi().pango_attr_list_unref(attrs);
-    textApi().pango_attr_list_unref(plainAttrs);
+    pango_attr_list_unref(attrs);
+    pango_attr_list_unref(plainAttrs);
     return shaped;
   }
 
@@ -379,25 +371,15 @@ struct TextEngine::Fonts {
   }
 };
 
-std::string textLibraryError() {
-  return textLibraries().error;
-}
-
 std::unique_ptr<TextEngine> TextEngine::create(const AssetStore& store) {
-  if (!textLibraries().api()) return nullptr;
   auto fonts = std::make_unique<Fonts>();
   fonts->embedded = EmbeddedFonts::load(store);
-  fonts->map = GObjectHandle<PangoFontMap>(
-      textApi().pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
-  if (!fonts->map.get())
-    fonts->map = GObjectHandle<PangoFontMap>(textApi().pango_cairo_font_map_new());
-  const TextApi& api = textApi();
-  auto* instance = reinterpret_cast<GTypeInstance*>(fonts->map.get());
-  if (api.g_type_check_instance_is_a(instance, api.pango_fc_font_map_get_type()))
-    api.pango_fc_font_map_set_config(reinterpret_cast<PangoFcFontMap*>(fonts->map.get()),
-                                     fonts->embedded->config());
-  fonts->context =
-      GObjectHandle<PangoContext>(textApi().pango_font_map_create_context(fonts->map.get()));
+  fonts->map =
+      GObjectHandle<PangoFontMap>(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
+  if (!fonts->map.get()) fonts->map = GObjectHandle<PangoFontMap>(pango_cairo_font_map_new());
+  if (PANGO_IS_FC_FONT_MAP(fonts->map.get()))
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fonts->map.get()), fonts->embedded->config());
+  fonts->context = GObjectHandle<PangoContext>(pango_font_map_create_context(fonts->map.get()));
 
   // Unhinted, unrounded metrics: a line has the same shape at every scale, so one layout
   // serves every device pixel ratio and transform.
@@ -405,9 +387,9 @@ std::unique_ptr<TextEngine> TextEngine::create(const AssetStore& store) {
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  textApi().pango_cairo_context_set_font_options(fonts->context.get(), options);
+  pango_cairo_context_set_font_options(fonts->context.get(), options);
   cairo_font_options_destroy(options);
-  textApi().pango_context_set_round_glyph_positions(fonts->context.get(), FALSE);
+  pango_context_set_round_glyph_positions(fonts->context.get(), FALSE);
   return std::unique_ptr<TextEngine>(new TextEngine(std::move(fonts)));
 }
 
@@ -502,12 +484,11 @@ TextLayout TextEngine::layout(std::string_view text, const Font& font, double ma
   appendValid(valid, text);
   PangoLayout* layout = fonts_->newLayout(valid, font);
   if (maxWidth > 0) {
-    textApi().pango_layout_set_width(layout, static_cast<int>(maxWidth * PANGO_SCALE));
-    textApi().pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(layout, static_cast<int>(maxWidth * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
-  textApi().pango_layout_set_alignment(layout, pangoAlignment(align));
-  if (lineHeight > 0)
-    textApi().pango_layout_set_line_spacing(layout, static_cast<float>(lineHeight));
+  pango_layout_set_alignment(layout, pangoAlignment(align));
+  if (lineHeight > 0) pango_layout_set_line_spacing(layout, static_cast<float>(lineHeight));
   return TextLayout(layout);
 }
 

@@ -143,14 +143,10 @@ class TextLayout {
   Handle plain_;  // the same without its pieces' colours, for the shadow; none without colours
 };
 
-// Why the text libraries cannot be loaded (loading them if nothing has yet); empty when they are.
-[[nodiscard]] std::string textLibraryError();
-
 class TextEngine {
  public:
   // The fonts of `store` ("the Fredoka 600 and 700 fonts"); text still draws, in the system's
-  // sans-serif, when they cannot be loaded (see hasFredoka). Null when the text libraries
-  // themselves cannot be loaded (textLibraryError() says why).
+  // sans-serif, when they cannot be loaded (see hasFredoka).
   [[nodiscard]] static std::unique_ptr<TextEngine> create(const AssetStore& store);
   ~TextEngine();
   TextEngine(const TextEngine&) = delete;

@@ -175,7 +175,6 @@ int runNative() {
   // The doubles for a window moved to a finer screen, decoded while the rest was made.
   if (!sharper) addDoubles(splash, splashDoubles.get());
   const std::unique_ptr<gfx::TextEngine> text = fonts.get();
-  if (!text) return cannotStart(gfx::textLibraryError());
   Boot boot({*store, clock, assets, *text, viewport, &network, splash},
             gameParts(std::move(parts)));
   const int status =

@@ -29,7 +29,7 @@ RandomBytes countingBytes() {
   };
 }
 
-// A source that can make no bytes (no libsodium), leaving its span as it was.
+// A source that can make no bytes (libsodium could not be set up), leaving its span as it was.
 bool noBytes(std::span<std::byte>) {
   return false;
 }

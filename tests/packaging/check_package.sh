@@ -74,8 +74,7 @@ else
   depends="$(dpkg-deb -f "$deb" Depends)"
   echo "Depends: $depends"
   names=" $(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' ' | tr '\n' ' ')"
-  # Pango, GLib, SQLite, libsodium, libcurl, OpenSSL and libzip are loaded while the game runs:
-  # named although not linked.
+  # dpkg-shlibdeps reads them off the program: every library it links is named.
   for lib in libsdl2-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libpangoft2-1.0-0 \
     libglib2.0-0 libsqlite3-0 libwebp7 libbrotli1 libstdc++6 libc6 libcurl4 libssl3 libzip4 \
     libsodium23; do

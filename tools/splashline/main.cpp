@@ -32,10 +32,6 @@ int main(int argc, char** argv) {
   }
   const std::unique_ptr<gfx::TextEngine> text =
       gfx::TextEngine::create(AssetStore(embeddedFontTable()));
-  if (!text) {
-    std::fprintf(stderr, "pellora-splash-line: %s\n", gfx::textLibraryError().c_str());
-    return 1;
-  }
   // The line is the game's only in its own font: a fallback face would be another picture.
   if (!text->hasFredoka(app::splashFont().weight)) {
     std::fprintf(stderr, "pellora-splash-line: the Fredoka font did not load\n");

@@ -1,8 +1,5 @@
 #include "app/headless/headless_game.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "app/frame/frame_math.h"
 #include "app/parts/game_parts.h"
 #include "gfx/text.h"
@@ -17,10 +14,6 @@ HeadlessGame::HeadlessGame(Options options) {
   store_ = options.store != nullptr ? options.store : ownStore_.get();
   const AssetStore assets = options.assets.value_or(embeddedAssets());
   text_ = gfx::TextEngine::create(assets);
-  if (!text_) {  // a harness for tests and tools, which cannot go on without text
-    std::fprintf(stderr, "%s\n", gfx::textLibraryError().c_str());
-    std::abort();
-  }
   if (options.updates != nullptr) updates_ = options.updates;
   boot_ = std::make_unique<Boot>(
       BootEnv{*store_, clock_, assets, *text_, screen_, nullptr, std::move(options.splashPictures)},

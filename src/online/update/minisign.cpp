@@ -1,11 +1,13 @@
 #include "online/update/minisign.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
-#include "platform/crypto/sodium_library.h"
+#include "platform/crypto/sodium_ready.h"
 
 namespace pellora::online {
 
@@ -16,13 +18,7 @@ constexpr std::string_view kTrusted = "trusted comment: ";
 // Larger texts are no key or signature of ours: minisign's comments stay under 1 KiB.
 constexpr std::size_t kMaxText = 8192;
 
-// libsodium by `name`; when it cannot be loaded, the error every check then ends with.
-dynlib::LoadedTable<SodiumApi> loadedSodium(const std::string& name) {
-  dynlib::LoadedTable<SodiumApi> loaded = loadSodium(name);
-  if (loaded.table == nullptr)
-    loaded.error = std::string(kSodiumLibraryMissing) + ": " + loaded.error;
-  return loaded;
-}
+constexpr const char* kSodiumNotReady = "the signature library cannot start";
 
 std::string_view trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -34,14 +30,13 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // Strict base64 with padding, as minisign writes it; none when any character is off.
-std::optional<std::string> fromBase64(const SodiumApi& sodium, std::string_view text) {
+std::optional<std::string> fromBase64(std::string_view text) {
   if (text.empty() || text.size() > kMaxText || text.size() % 4 != 0) return std::nullopt;
   std::string out(text.size() / 4 * 3, '\0');
   std::size_t length = 0;
   const char* end = nullptr;
-  if (sodium.sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(),
-                               text.data(), text.size(), nullptr, &length, &end,
-                               sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(),
+                        text.size(), nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != text.data() + text.size()) {
     return std::nullopt;
   }
@@ -89,16 +84,15 @@ std::string keyIdText(const KeyId& id) {
   return first == std::string::npos ? "0" : out.substr(first);
 }
 
-Parsed<MinisignKey> parseMinisignKey(std::string_view text, const std::string& sodiumLibrary) {
-  const dynlib::LoadedTable<SodiumApi> sodium = loadedSodium(sodiumLibrary);
-  if (sodium.table == nullptr) return {std::nullopt, sodium.error};
-  const std::optional<std::string> file = fromBase64(*sodium.table, trimmed(text));
+Parsed<MinisignKey> parseMinisignKey(std::string_view text) {
+  if (!sodiumReady()) return {std::nullopt, kSodiumNotReady};
+  const std::optional<std::string> file = fromBase64(trimmed(text));
   if (!file) return {std::nullopt, "the update key is not valid base64"};
   const std::vector<std::string_view> lines = linesOf(*file);
   if (lines.size() != 2 || !startsWith(lines[0], kUntrusted)) {
     return {std::nullopt, "the update key is not a minisign public key"};
   }
-  const std::optional<std::string> line = fromBase64(*sodium.table, lines[1]);
+  const std::optional<std::string> line = fromBase64(lines[1]);
   if (!line || line->size() != 42) {
     return {std::nullopt, "the update key's key line is malformed"};
   }
@@ -111,18 +105,16 @@ Parsed<MinisignKey> parseMinisignKey(std::string_view text, const std::string& s
   return {key, {}};
 }
 
-Parsed<MinisignSignature> parseMinisignSignature(std::string_view text,
-                                                 const std::string& sodiumLibrary) {
-  const dynlib::LoadedTable<SodiumApi> sodium = loadedSodium(sodiumLibrary);
-  if (sodium.table == nullptr) return {std::nullopt, sodium.error};
-  const std::optional<std::string> file = fromBase64(*sodium.table, trimmed(text));
+Parsed<MinisignSignature> parseMinisignSignature(std::string_view text) {
+  if (!sodiumReady()) return {std::nullopt, kSodiumNotReady};
+  const std::optional<std::string> file = fromBase64(trimmed(text));
   if (!file) return {std::nullopt, "the signature is not valid base64"};
   const std::vector<std::string_view> lines = linesOf(*file);
   if (lines.empty() || !startsWith(lines[0], kUntrusted)) {
     return {std::nullopt, "the signature is not a minisign signature"};
   }
   if (lines.size() < 2) return {std::nullopt, "the signature has no signature line"};
-  const std::optional<std::string> line = fromBase64(*sodium.table, lines[1]);
+  const std::optional<std::string> line = fromBase64(lines[1]);
   if (!line || line->size() != 74) {
     return {std::nullopt, "the signature's signature line is malformed"};
   }
@@ -142,7 +134,7 @@ Parsed<MinisignSignature> parseMinisignSignature(std::string_view text,
   }
   signature.trustedComment = std::string(lines[2].substr(kTrusted.size()));
   if (lines.size() < 4) return {std::nullopt, "the signature has no global signature"};
-  const std::optional<std::string> global = fromBase64(*sodium.table, lines[3]);
+  const std::optional<std::string> global = fromBase64(lines[3]);
   if (!global || global->size() != 64) {
     return {std::nullopt, "the signature's global signature is malformed"};
   }
@@ -166,13 +158,13 @@ std::optional<std::string> signedVersion(std::string_view comment) {
 namespace {
 
 // The checks after the file's own signature: the global signature and the version.
-Verdict checkComment(const SodiumApi& sodium, const MinisignSignature& signature,
-                     const MinisignKey& key, const std::optional<std::string>& expectedVersion) {
+Verdict checkComment(const MinisignSignature& signature, const MinisignKey& key,
+                     const std::optional<std::string>& expectedVersion) {
   std::string signedPart(signature.signature.begin(), signature.signature.end());
   signedPart += signature.trustedComment;
-  if (sodium.crypto_sign_verify_detached(signature.globalSignature.data(),
-                                         reinterpret_cast<const unsigned char*>(signedPart.data()),
-                                         signedPart.size(), key.key.data()) != 0) {
+  if (crypto_sign_verify_detached(signature.globalSignature.data(),
+                                  reinterpret_cast<const unsigned char*>(signedPart.data()),
+                                  signedPart.size(), key.key.data()) != 0) {
     return {"the signature's trusted comment does not match its global signature"};
   }
   if (expectedVersion) {
@@ -190,11 +182,10 @@ Verdict checkKeyId(const MinisignSignature& signature, const MinisignKey& key) {
           ", expected " + keyIdText(key.keyId) + ")"};
 }
 
-Verdict checkFileSignature(const SodiumApi& sodium, const unsigned char* message,
-                           std::size_t length, const MinisignSignature& signature,
-                           const MinisignKey& key) {
-  if (sodium.crypto_sign_verify_detached(signature.signature.data(), message, length,
-                                         key.key.data()) != 0) {
+Verdict checkFileSignature(const unsigned char* message, std::size_t length,
+                           const MinisignSignature& signature, const MinisignKey& key) {
+  if (crypto_sign_verify_detached(signature.signature.data(), message, length, key.key.data()) !=
+      0) {
     return {"the signature does not match the release file"};
   }
   return {};
@@ -203,33 +194,30 @@ Verdict checkFileSignature(const SodiumApi& sodium, const unsigned char* message
 }  // namespace
 
 Verdict verifyMinisign(std::string_view data, const MinisignSignature& signature,
-                       const MinisignKey& key, const std::optional<std::string>& expectedVersion,
-                       const std::string& sodiumLibrary) {
-  const dynlib::LoadedTable<SodiumApi> sodium = loadedSodium(sodiumLibrary);
-  if (sodium.table == nullptr) return {sodium.error};
+                       const MinisignKey& key, const std::optional<std::string>& expectedVersion) {
+  if (!sodiumReady()) return {kSodiumNotReady};
   if (Verdict v = checkKeyId(signature, key); !v.ok()) return v;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   Verdict file;
   if (signature.prehashed) {
     std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
-    sodium.table->crypto_generichash(hash.data(), hash.size(), bytes, data.size(), nullptr, 0);
-    file = checkFileSignature(*sodium.table, hash.data(), hash.size(), signature, key);
+    crypto_generichash(hash.data(), hash.size(), bytes, data.size(), nullptr, 0);
+    file = checkFileSignature(hash.data(), hash.size(), signature, key);
   } else {
-    file = checkFileSignature(*sodium.table, bytes, data.size(), signature, key);
+    file = checkFileSignature(bytes, data.size(), signature, key);
   }
   if (!file.ok()) return file;
-  return checkComment(*sodium.table, signature, key, expectedVersion);
+  return checkComment(signature, key, expectedVersion);
 }
 
 Verdict verifyMinisignFile(const std::filesystem::path& file, std::string_view signatureText,
                            std::string_view keyText,
                            const std::optional<std::string>& expectedVersion,
-                           std::uintmax_t maxBytes, const std::string& sodiumLibrary) {
-  const dynlib::LoadedTable<SodiumApi> sodium = loadedSodium(sodiumLibrary);
-  if (sodium.table == nullptr) return {sodium.error};
-  const Parsed<MinisignKey> key = parseMinisignKey(keyText, sodiumLibrary);
+                           std::uintmax_t maxBytes) {
+  if (!sodiumReady()) return {kSodiumNotReady};
+  const Parsed<MinisignKey> key = parseMinisignKey(keyText);
   if (!key.value) return {key.error};
-  const Parsed<MinisignSignature> signature = parseMinisignSignature(signatureText, sodiumLibrary);
+  const Parsed<MinisignSignature> signature = parseMinisignSignature(signatureText);
   if (!signature.value) return {signature.error};
   if (Verdict v = checkKeyId(*signature.value, *key.value); !v.ok()) return v;
 
@@ -245,29 +233,27 @@ Verdict verifyMinisignFile(const std::filesystem::path& file, std::string_view s
     if (!in.read(data.data(), static_cast<std::streamsize>(data.size()))) {
       return {"the release file cannot be read"};
     }
-    return verifyMinisign(data, *signature.value, *key.value, expectedVersion, sodiumLibrary);
+    return verifyMinisign(data, *signature.value, *key.value, expectedVersion);
   }
   // The prehashed form hashes the file piece by piece: it never sits in memory whole.
   crypto_generichash_state state;
-  sodium.table->crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+  crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
   std::vector<char> chunk(1 << 16);
   std::uintmax_t read = 0;
   while (in) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     const auto n = static_cast<std::size_t>(in.gcount());
     read += n;
-    sodium.table->crypto_generichash_update(
-        &state, reinterpret_cast<const unsigned char*>(chunk.data()), n);
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(chunk.data()), n);
   }
   if (in.bad() || read != size) return {"the release file cannot be read"};
   std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
-  sodium.table->crypto_generichash_final(&state, hash.data(), hash.size());
-  if (Verdict v =
-          checkFileSignature(*sodium.table, hash.data(), hash.size(), *signature.value, *key.value);
+  crypto_generichash_final(&state, hash.data(), hash.size());
+  if (Verdict v = checkFileSignature(hash.data(), hash.size(), *signature.value, *key.value);
       !v.ok()) {
     return v;
   }
-  return checkComment(*sodium.table, *signature.value, *key.value, expectedVersion);
+  return checkComment(*signature.value, *key.value, expectedVersion);
 }
 
 }  // namespace pellora::online

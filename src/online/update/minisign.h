@@ -1,6 +1,4 @@
 // Release signatures: minisign public keys and signatures, checked with libsodium.
-// libsodium is loaded by the name each function is given (the build's by default) when it is
-// first needed; when it cannot be, every key and signature is refused, saying so.
 //
 // The public key is kept as one base64 text of a whole minisign public-key file (its comment
 // line and its key line); a signature likewise as one base64 text of a whole minisign
@@ -18,8 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/crypto/sodium_name.h"
 
 namespace pellora::online {
 
@@ -45,12 +41,10 @@ struct Parsed {
 };
 
 // A public key: base64 text of a public-key file. Blanks around the text are ignored.
-[[nodiscard]] Parsed<MinisignKey> parseMinisignKey(
-    std::string_view text, const std::string& sodiumLibrary = configuredSodiumLibrary());
+[[nodiscard]] Parsed<MinisignKey> parseMinisignKey(std::string_view text);
 
 // A signature: base64 text of a signature file. Blanks around the text are ignored.
-[[nodiscard]] Parsed<MinisignSignature> parseMinisignSignature(
-    std::string_view text, const std::string& sodiumLibrary = configuredSodiumLibrary());
+[[nodiscard]] Parsed<MinisignSignature> parseMinisignSignature(std::string_view text);
 
 // The version a trusted comment names with a token "version:V"; none when it names none.
 [[nodiscard]] std::optional<std::string> signedVersion(std::string_view trustedComment);
@@ -70,14 +64,13 @@ struct Verdict {
 // `expectedVersion` is given and the trusted comment names a version, that version.
 [[nodiscard]] Verdict verifyMinisign(std::string_view data, const MinisignSignature& signature,
                                      const MinisignKey& key,
-                                     const std::optional<std::string>& expectedVersion,
-                                     const std::string& sodiumLibrary = configuredSodiumLibrary());
+                                     const std::optional<std::string>& expectedVersion);
 
 // The same from the texts as the manifest and the settings hold them, for the file at
 // `file`. Files larger than `maxBytes` are refused unread.
-[[nodiscard]] Verdict verifyMinisignFile(
-    const std::filesystem::path& file, std::string_view signatureText, std::string_view keyText,
-    const std::optional<std::string>& expectedVersion, std::uintmax_t maxBytes,
-    const std::string& sodiumLibrary = configuredSodiumLibrary());
+[[nodiscard]] Verdict verifyMinisignFile(const std::filesystem::path& file,
+                                         std::string_view signatureText, std::string_view keyText,
+                                         const std::optional<std::string>& expectedVersion,
+                                         std::uintmax_t maxBytes);
 
 }  // namespace pellora::online

@@ -1,11 +1,12 @@
 #include "online/update/release_archive.h"
 
+#include <zip.h>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
 #include <vector>
 
-#include "online/update/zip_library.h"
 #include "platform/files/utf8_path.h"
 
 namespace pellora::online {
@@ -28,12 +29,10 @@ std::filesystem::path installerPath(const std::filesystem::path& folder, Install
 }
 
 struct ZipCloser {
-  const ZipApi* zip;
-  void operator()(zip_t* z) const { zip->zip_discard(z); }
+  void operator()(zip_t* z) const { zip_discard(z); }
 };
 struct ZipFileCloser {
-  const ZipApi* zip;
-  void operator()(zip_file_t* f) const { zip->zip_fclose(f); }
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
 PreparedRelease refused(std::string error) {
@@ -41,17 +40,16 @@ PreparedRelease refused(std::string error) {
 }
 
 // Writes entry `index` to `target`, stopping past `limit` bytes; the error or empty.
-std::string extract(const ZipApi& zip, zip_t* archive, zip_uint64_t index,
-                    const std::filesystem::path& target, std::uintmax_t limit) {
-  std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip.zip_fopen_index(archive, index, 0),
-                                                   ZipFileCloser{&zip});
+std::string extract(zip_t* archive, zip_uint64_t index, const std::filesystem::path& target,
+                    std::uintmax_t limit) {
+  std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(archive, index, 0));
   if (!entry) return "the release archive's installer cannot be read";
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   if (!out) return "the installer cannot be written to the data folder";
   std::vector<char> chunk(1 << 16);
   std::uintmax_t written = 0;
   for (;;) {
-    const zip_int64_t n = zip.zip_fread(entry.get(), chunk.data(), chunk.size());
+    const zip_int64_t n = zip_fread(entry.get(), chunk.data(), chunk.size());
     if (n < 0) return "the release archive's installer is damaged";
     if (n == 0) break;
     written += static_cast<std::uintmax_t>(n);
@@ -66,17 +64,11 @@ std::string extract(const ZipApi& zip, zip_t* archive, zip_uint64_t index,
 
 PreparedRelease unzip(const std::filesystem::path& downloaded, const std::filesystem::path& folder,
                       const UnpackLimits& limits) {
-  const dynlib::LoadedTable<ZipApi> loaded = loadZip(limits.zipLibrary);
-  if (loaded.table == nullptr) {
-    return refused(std::string(kZipLibraryMissing) + ": " + loaded.error);
-  }
-  const ZipApi& zip = *loaded.table;
   int code = 0;
   std::unique_ptr<zip_t, ZipCloser> archive(
-      zip.zip_open(utf8FromPath(downloaded).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code),
-      ZipCloser{&zip});
+      zip_open(utf8FromPath(downloaded).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
   if (!archive) return refused("the release archive is not a readable zip");
-  const zip_int64_t count = zip.zip_get_num_entries(archive.get(), 0);
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries) {
     return refused("the release archive holds too many entries");
   }
@@ -85,8 +77,8 @@ PreparedRelease unzip(const std::filesystem::path& downloaded, const std::filesy
   std::uintmax_t total = 0;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t stat;
-    zip.zip_stat_init(&stat);
-    if (zip.zip_stat_index(archive.get(), i, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0 ||
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), i, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0 ||
         (stat.valid & ZIP_STAT_SIZE) == 0) {
       return refused("the release archive is damaged");
     }
@@ -110,7 +102,7 @@ PreparedRelease unzip(const std::filesystem::path& downloaded, const std::filesy
   }
   if (!found) return refused("the release archive holds no installer");
   const std::filesystem::path target = installerPath(folder, kind);
-  if (std::string error = extract(zip, archive.get(), *found, target, limits.maxUnpackedBytes);
+  if (std::string error = extract(archive.get(), *found, target, limits.maxUnpackedBytes);
       !error.empty()) {
     std::error_code ignored;
     std::filesystem::remove(target, ignored);
@@ -120,10 +112,6 @@ PreparedRelease unzip(const std::filesystem::path& downloaded, const std::filesy
 }
 
 }  // namespace
-
-std::string configuredZipLibrary() {
-  return PELLORA_ZIP_LIBRARY;
-}
 
 std::optional<InstallerKind> installerKindOf(std::string_view name) {
   if (endsWithNoCase(name, ".exe")) return InstallerKind::program;

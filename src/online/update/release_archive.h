@@ -3,8 +3,7 @@
 // installer is placed there under a fixed name, taken out of its zip when it came in one.
 // A zip is refused whole when any of its paths could leave the folder (absolute, "..", a drive
 // or stream name with ":"), when it holds no installer or more than one, when an entry is
-// encrypted, or when it would unpack to more than the bound. Zips are read with libzip, loaded
-// when the first one is opened; without it a zip is refused with an error saying so.
+// encrypted, or when it would unpack to more than the bound. Zips are read with libzip.
 #pragma once
 
 #include <cstddef>
@@ -34,16 +33,9 @@ inline constexpr std::uintmax_t kMaxReleaseBytes = 256ull * 1024 * 1024;
 inline constexpr std::uintmax_t kMaxUnpackedBytes = 512ull * 1024 * 1024;
 inline constexpr std::size_t kMaxZipEntries = 4096;
 
-// The name the build found libzip under.
-[[nodiscard]] std::string configuredZipLibrary();
-
-// The start of the error a zip is refused with when libzip cannot be loaded.
-inline constexpr std::string_view kZipLibraryMissing = "the zip library could not be loaded";
-
 struct UnpackLimits {
   std::uintmax_t maxUnpackedBytes = kMaxUnpackedBytes;  // all entries together
   std::size_t maxEntries = kMaxZipEntries;
-  std::string zipLibrary = configuredZipLibrary();  // the library that reads zips
 };
 
 struct PreparedRelease {

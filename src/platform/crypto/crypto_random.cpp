@@ -1,22 +1,23 @@
 #include "platform/crypto/crypto_random.h"
 
+#include <sodium.h>
+
 #include <vector>
 
-#include "platform/crypto/sodium_library.h"
+#include "platform/crypto/sodium_ready.h"
 
 namespace pellora {
 
-bool cryptoRandomBytes(std::span<std::byte> out, const std::string& sodiumLibrary) {
-  const dynlib::LoadedTable<SodiumApi> sodium = loadSodium(sodiumLibrary);
-  if (sodium.table == nullptr) return false;
+bool cryptoRandomBytes(std::span<std::byte> out) {
+  if (!sodiumReady()) return false;
   // An empty span may have no buffer at all, which randombytes_buf must not be given.
-  if (!out.empty()) sodium.table->randombytes_buf(out.data(), out.size());
+  if (!out.empty()) randombytes_buf(out.data(), out.size());
   return true;
 }
 
-std::optional<std::string> cryptoRandomHex(std::size_t count, const std::string& sodiumLibrary) {
+std::optional<std::string> cryptoRandomHex(std::size_t count) {
   std::vector<std::byte> bytes(count);
-  if (!cryptoRandomBytes(bytes, sodiumLibrary)) return std::nullopt;
+  if (!cryptoRandomBytes(bytes)) return std::nullopt;
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(count * 2);

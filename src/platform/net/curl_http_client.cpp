@@ -1,5 +1,10 @@
 #include "platform/net/curl_http_client.h"
 
+#include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
 #include <array>
 #include <condition_variable>
 #include <cstdio>
@@ -8,7 +13,6 @@
 #include <thread>
 
 #include "platform/files/utf8_path.h"
-#include "platform/net/network_libraries.h"
 
 namespace pellora::net {
 
@@ -20,12 +24,12 @@ constexpr int kBusyWaitMs = 1000;
 constexpr int kIdleWaitMs = 60'000;
 
 // The certificates of a PEM file; empty when it cannot be read or holds none.
-std::vector<X509*> readAuthorities(const CryptoApi& crypto, const std::string& file) {
+std::vector<X509*> readAuthorities(const std::string& file) {
   std::vector<X509*> out;
   if (file.empty()) return out;
   std::FILE* f = std::fopen(file.c_str(), "rb");
   if (f == nullptr) return out;
-  while (X509* cert = crypto.PEM_read_X509(f, nullptr, nullptr, nullptr))
+  while (X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr))
     out.push_back(cert);
   std::fclose(f);
   return out;
@@ -91,15 +95,15 @@ struct CurlHttpClient::Worker {
     }
     wakeUp(running);
     thread.join();
-    if (multi != nullptr) curl->curl_multi_cleanup(multi);
+    if (multi != nullptr) curl_multi_cleanup(multi);
     for (X509* cert : authorities)
-      crypto->X509_free(cert);
+      X509_free(cert);
   }
 
   // Wakes the worker: libcurl's wait once it runs, else the wait for requests.
   void wakeUp(CURLM* running) {
     if (running != nullptr) {
-      curl->curl_multi_wakeup(running);
+      curl_multi_wakeup(running);
     } else {
       arrived.notify_all();
     }
@@ -138,49 +142,43 @@ struct CurlHttpClient::Worker {
     done.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return keepAliveLeft == 0; });
   }
 
-  // Has the libraries loaded now, if no request has yet, and waits for them.
+  // Has the worker set up now, if no request has yet, and waits for it.
   void waitStarted() {
     std::unique_lock lock(mutex);
-    loadAsked = true;
+    setUpAsked = true;
     arrived.notify_all();
     started.wait(lock, [this] { return hasStarted; });
   }
 
   // ---- worker thread ----
 
-  // The libraries are loaded on the first request, not when the client is made: the game makes
-  // it while it starts, and loading them then would compete with the first frame (the dynamic
-  // loader has one lock for every thread). False when the client ends first.
+  // libcurl and TLS are set up on the first request, not when the client is made: the game
+  // makes it while it starts, and setting them up then would compete with the first frame.
+  // False when the client ends first.
   bool waitFirstUse() {
     std::unique_lock lock(mutex);
-    arrived.wait(lock, [this] { return stopping || loadAsked || !incoming.empty(); });
+    arrived.wait(lock, [this] { return stopping || setUpAsked || !incoming.empty(); });
     return !stopping;
   }
 
-  // Loads the libraries and reads the extra authority; the error, or empty.
-  std::string load() {
-    const dynlib::LoadedTable<CurlApi> loadedCurl = loadCurl(options.libraries.curl);
-    if (loadedCurl.table == nullptr) return loadedCurl.error;
-    if (!options.caFile.empty()) {
-      const dynlib::LoadedTable<CryptoApi> loadedCrypto = loadCrypto(options.libraries.crypto);
-      if (loadedCrypto.table == nullptr) return loadedCrypto.error;
-      const dynlib::LoadedTable<SslApi> loadedSsl = loadSsl(options.libraries.ssl);
-      if (loadedSsl.table == nullptr) return loadedSsl.error;
-      crypto = loadedCrypto.table;
-      ssl = loadedSsl.table;
-      authorities = readAuthorities(*crypto, options.caFile);
+  // Sets libcurl up and reads the extra authority; the error, or empty.
+  std::string setUp() {
+    // Once for the process, the first time any client starts.
+    static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (global != CURLE_OK) {
+      return "libcurl could not be set up (code " + std::to_string(global) + ")";
     }
-    CURLM* made = loadedCurl.table->curl_multi_init();
+    authorities = readAuthorities(options.caFile);
+    CURLM* made = curl_multi_init();
     if (made == nullptr) return "libcurl could not make its transfer handle";
     std::lock_guard lock(mutex);
-    curl = loadedCurl.table;
     multi = made;
     return {};
   }
 
   void run() {
     if (!waitFirstUse()) return;
-    const std::string error = load();
+    const std::string error = setUp();
     {
       std::lock_guard lock(mutex);
       hasStarted = true;
@@ -189,11 +187,11 @@ struct CurlHttpClient::Worker {
     if (error.empty()) {
       transfer();
     } else {
-      refuseAll(std::string(kNetworkLibraryMissing) + ": " + error);
+      refuseAll(std::string(kNetworkClientNotStarted) + ": " + error);
     }
   }
 
-  // Without the libraries: every request ends with `error` as it comes, until the end.
+  // Without libcurl set up: every request ends with `error` as it comes, until the end.
   void refuseAll(const std::string& error) {
     std::unique_lock lock(mutex);
     for (;;) {
@@ -223,20 +221,19 @@ struct CurlHttpClient::Worker {
       for (Job& job : jobs)
         start(std::move(job), running);
       int still = 0;
-      curl->curl_multi_perform(multi, &still);
+      curl_multi_perform(multi, &still);
       int left = 0;
-      while (CURLMsg* msg = curl->curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* transfer = nullptr;
-        curl->curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &transfer);
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &transfer);
         const CURLcode result = msg->data.result;
         std::erase(running, transfer);
         finish(transfer, result);
       }
       // A new request and a stop wake the wait; with nothing under way it may last long, so
       // an idle game is not woken every second for nothing.
-      curl->curl_multi_poll(multi, nullptr, 0, running.empty() ? kIdleWaitMs : kBusyWaitMs,
-                            nullptr);
+      curl_multi_poll(multi, nullptr, 0, running.empty() ? kIdleWaitMs : kBusyWaitMs, nullptr);
     }
     for (Transfer* transfer : running)
       release(transfer);
@@ -255,51 +252,50 @@ struct CurlHttpClient::Worker {
         return;
       }
     }
-    t->easy = curl->curl_easy_init();
+    t->easy = curl_easy_init();
     if (t->easy == nullptr) {
       finish(t, CURLE_OUT_OF_MEMORY);
       return;
     }
     CURL* e = t->easy;
-    curl->curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
-    curl->curl_easy_setopt(e, CURLOPT_PRIVATE, t);
-    curl->curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error.data());
-    curl->curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl->curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-    curl->curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl->curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl->curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl->curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error.data());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!authorities.empty()) {
-      curl->curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Worker::addAuthorities);
-      curl->curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Worker::addAuthorities);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
     }
-    curl->curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl->curl_easy_setopt(
-        e, CURLOPT_TIMEOUT_MS,
-        job.request.timeoutMs > 0 ? job.request.timeoutMs : options.requestTimeoutMs);
-    curl->curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
-    curl->curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect);
-    curl->curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
-    curl->curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                     job.request.timeoutMs > 0 ? job.request.timeoutMs : options.requestTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str());
     if (job.request.method == "POST") {
-      curl->curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(job.request.body.size()));
-      curl->curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, job.request.body.c_str());
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(job.request.body.size()));
+      curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, job.request.body.c_str());
     } else {
-      curl->curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
     for (const auto& [name, value] : job.request.headers) {
-      t->headers = curl->curl_slist_append(t->headers, (name + ": " + value).c_str());
+      t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
     }
     if (job.request.noCache) {
-      t->headers = curl->curl_slist_append(t->headers, "Cache-Control: no-cache, no-store");
-      t->headers = curl->curl_slist_append(t->headers, "Pragma: no-cache");
+      t->headers = curl_slist_append(t->headers, "Cache-Control: no-cache, no-store");
+      t->headers = curl_slist_append(t->headers, "Pragma: no-cache");
     }
     // libcurl would otherwise ask for "100-continue" before larger bodies and wait.
-    t->headers = curl->curl_slist_append(t->headers, "Expect:");
-    curl->curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    if (curl->curl_multi_add_handle(multi, e) != CURLM_OK) {
+    t->headers = curl_slist_append(t->headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
       finish(t, CURLE_FAILED_INIT);
       return;
     }
@@ -308,10 +304,10 @@ struct CurlHttpClient::Worker {
 
   static CURLcode addAuthorities(CURL*, void* sslContext, void* self) {
     auto* worker = static_cast<Worker*>(self);
-    X509_STORE* store = worker->ssl->SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
     // A certificate already present is no failure.
     for (X509* cert : worker->authorities)
-      worker->crypto->X509_STORE_add_cert(store, cert);
+      X509_STORE_add_cert(store, cert);
     return CURLE_OK;
   }
 
@@ -322,13 +318,13 @@ struct CurlHttpClient::Worker {
     if (t->writeFailed) {
       response.error = "the answer could not be written to its file";
     } else if (result == CURLE_OK) {
-      curl->curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &response.status);
+      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &response.status);
       response.body = std::move(t->answer);
     } else if (t->tooBig || result == CURLE_FILESIZE_EXCEEDED) {
       response.error = "the answer is larger than allowed";
     } else {
-      response.error = t->error[0] != 0 ? std::string(t->error.data())
-                                        : std::string(curl->curl_easy_strerror(result));
+      response.error =
+          t->error[0] != 0 ? std::string(t->error.data()) : std::string(curl_easy_strerror(result));
     }
     const bool keepAlive = t->keepAlive;
     const std::uint64_t id = t->id;
@@ -345,36 +341,29 @@ struct CurlHttpClient::Worker {
   void release(Transfer* t) {
     if (t->file != nullptr) std::fclose(t->file);
     if (t->easy != nullptr) {
-      curl->curl_multi_remove_handle(multi, t->easy);
-      curl->curl_easy_cleanup(t->easy);
+      curl_multi_remove_handle(multi, t->easy);
+      curl_easy_cleanup(t->easy);
     }
-    curl->curl_slist_free_all(t->headers);
+    curl_slist_free_all(t->headers);
     delete t;
   }
 
   CurlClientOptions options;
   // Set by the worker while it starts; read by others once `multi` or `hasStarted` is set.
-  const CurlApi* curl = nullptr;
-  const CryptoApi* crypto = nullptr;
-  const SslApi* ssl = nullptr;
   std::vector<X509*> authorities;
   CURLM* multi = nullptr;  // guarded by mutex until the worker has ended
   std::mutex mutex;
   std::condition_variable done;
   std::condition_variable arrived;  // a request or the end, while libcurl is not running
   std::condition_variable started;
-  bool loadAsked = false;    // guarded by mutex: load the libraries before any request
-  bool hasStarted = false;   // guarded by mutex: the libraries loaded, or found missing
+  bool setUpAsked = false;   // guarded by mutex: set up before any request
+  bool hasStarted = false;   // guarded by mutex: set up, or failed to
   std::deque<Job> incoming;  // guarded by mutex
   std::vector<Ended> ended;  // guarded by mutex
   int keepAliveLeft = 0;     // guarded by mutex: keep-alive requests not ended yet
   bool stopping = false;     // guarded by mutex
   std::thread thread;
 };
-
-NetworkLibraryNames configuredNetworkLibraries() {
-  return {PELLORA_CURL_LIBRARY, PELLORA_CRYPTO_LIBRARY, PELLORA_SSL_LIBRARY};
-}
 
 CurlHttpClient::CurlHttpClient(CurlClientOptions options)
     : worker_(std::make_unique<Worker>(std::move(options))) {}

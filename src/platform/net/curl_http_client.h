@@ -2,8 +2,8 @@
 // the interface thread hands it requests and takes back completions with `deliver`. TLS is
 // always verified: against the system's authorities, plus one more authority from a file
 // when given (PELLORA_CA_FILE). Redirects are never followed; answers over the size limit are
-// refused; every address passes the connect policy first. The network libraries are loaded
-// on the worker thread when the first request comes, not with the program; when they cannot
+// refused; every address passes the connect policy first. libcurl and TLS are set up on the
+// worker thread when the first request comes, not when the client is made; when they cannot
 // be, every request ends with an error saying so, as when the network is down.
 #pragma once
 
@@ -26,17 +26,8 @@ inline constexpr long kRequestTimeoutMs = 15000;
 inline constexpr std::size_t kMaxAnswerBytes = 1024 * 1024;
 inline constexpr int kKeepAliveWaitMs = 2000;
 
-// The shared libraries the client loads, by the names the build found them under.
-struct NetworkLibraryNames {
-  std::string curl;
-  std::string crypto;  // OpenSSL's libcrypto and libssl: only with an extra authority
-  std::string ssl;
-};
-[[nodiscard]] NetworkLibraryNames configuredNetworkLibraries();
-
-// The start of the error every request ends with when the network libraries cannot be loaded.
-inline constexpr std::string_view kNetworkLibraryMissing =
-    "the network library could not be loaded";
+// The start of the error every request ends with when libcurl cannot be set up.
+inline constexpr std::string_view kNetworkClientNotStarted = "the network client could not start";
 
 struct CurlClientOptions {
   ConnectPolicy policy;
@@ -47,7 +38,6 @@ struct CurlClientOptions {
   std::string userAgent = "pellora";
   // Called on the worker thread whenever a completion waits for `deliver` (to wake the loop).
   std::function<void()> wake;
-  NetworkLibraryNames libraries = configuredNetworkLibraries();
 };
 
 class CurlHttpClient final : public HttpClient {
@@ -63,7 +53,7 @@ class CurlHttpClient final : public HttpClient {
   void finishKeepAlive(int limitMs) override;
 
   // Whether the extra authority file was read (false also when none was given). Has the
-  // worker load the libraries and read the file now if no request has, and waits for it.
+  // worker set up and read the file now if no request has, and waits for it.
   [[nodiscard]] bool extraAuthorityLoaded() const;
 
  private:

@@ -1,10 +1,11 @@
 #include "platform/store/sqlite_store.h"
 
+#include <sqlite3.h>
+
 #include <string>
 #include <system_error>
 
 #include "platform/files/utf8_path.h"
-#include "platform/store/sqlite_library.h"
 
 namespace pellora {
 
@@ -19,9 +20,9 @@ constexpr const char* kErase = "DELETE FROM kv WHERE k = ?1";
 constexpr const char* kKeysEndingWith =
     "SELECT k FROM kv WHERE length(k) >= length(?1) AND substr(k, length(k) - length(?1) + 1) = ?1";
 
-bool bindText(const SqliteApi& sqlite, sqlite3_stmt* statement, int index, std::string_view text) {
-  return sqlite.sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                                  SQLITE_TRANSIENT) == SQLITE_OK;
+bool bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                           SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 // "file:" URI of `file` opened as a file nothing else changes: an empty authority, then the
@@ -49,20 +50,12 @@ std::string immutableUri(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string configuredSqliteLibrary() {
-  return PELLORA_SQLITE_LIBRARY;
-}
-
 void SqliteStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
-  sqlite->sqlite3_finalize(statement);
+  sqlite3_finalize(statement);
 }
 
-SqliteStore::SqliteStore(const std::filesystem::path& file, StoreWaits waits,
-                         const std::string& sqliteLibrary)
+SqliteStore::SqliteStore(const std::filesystem::path& file, StoreWaits waits)
     : file_(file), waits_(waits) {
-  const dynlib::LoadedTable<SqliteApi> loaded = loadSqlite(sqliteLibrary);
-  sqlite_ = loaded.table;
-  if (sqlite_ == nullptr) problem_ = std::string(kSqliteLibraryMissing) + ": " + loaded.error;
   reopen(waits_.open);
 }
 
@@ -76,26 +69,25 @@ SqliteStore::~SqliteStore() {
 
 void SqliteStore::reopen(int waitMs) {
   close();
-  if (sqlite_ == nullptr) return;  // nothing to open the file with: problem_ says why
   if (!openForWriting(waitMs)) openReadOnly();
 }
 
 bool SqliteStore::openForWriting(int waitMs) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite_->sqlite3_open_v2(utf8FromPath(file_).c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(utf8FromPath(file_).c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     close();
     return false;
   }
-  sqlite_->sqlite3_busy_timeout(db_, waitMs);
+  sqlite3_busy_timeout(db_, waitMs);
   // WAL may be refused (read-only file, odd file system); the store works without it.
-  sqlite_->sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  if (!prepare() || sqlite_->sqlite3_db_readonly(db_, "main") != 0) {
+  sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (!prepare() || sqlite3_db_readonly(db_, "main") != 0) {
     close();
     return false;
   }
   writable_ = true;
   problem_.clear();
-  sqlite_->sqlite3_busy_timeout(db_, waits_.write);
+  sqlite3_busy_timeout(db_, waits_.write);
   return true;
 }
 
@@ -104,9 +96,9 @@ void SqliteStore::openReadOnly() {
   // file another program holds cannot be read the usual way; either is still read, as an
   // unchanging file. Writes are then kept until the file can be opened for writing.
   const int readOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-  if (sqlite_->sqlite3_open_v2(immutableUri(file_).c_str(), &db_, readOnly, nullptr) != SQLITE_OK ||
+  if (sqlite3_open_v2(immutableUri(file_).c_str(), &db_, readOnly, nullptr) != SQLITE_OK ||
       !prepare()) {
-    problem_ = db_ != nullptr ? sqlite_->sqlite3_errmsg(db_) : "out of memory";
+    problem_ = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     close();
     return;
   }
@@ -117,19 +109,19 @@ void SqliteStore::close() {
   select_.reset();
   upsert_.reset();
   erase_.reset();
-  if (db_ != nullptr) sqlite_->sqlite3_close(db_);
+  if (db_ != nullptr) sqlite3_close(db_);
   db_ = nullptr;
   writable_ = false;
 }
 
 bool SqliteStore::prepare() {
   // A read-only file that already has the table still reads; one without it cannot be used.
-  sqlite_->sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+  sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
   auto make = [this](const char* sql, Statement& out) {
     sqlite3_stmt* raw = nullptr;
-    const bool ok = sqlite_->sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw,
-                                                nullptr) == SQLITE_OK;
-    out = Statement(raw, StatementDeleter{sqlite_});
+    const bool ok =
+        sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) == SQLITE_OK;
+    out = Statement(raw, StatementDeleter{});
     return ok && raw != nullptr;
   };
   return make(kSelect, select_) && make(kUpsert, upsert_) && make(kErase, erase_);
@@ -140,29 +132,28 @@ std::optional<std::string> SqliteStore::get(std::string_view key) {
   if (db_ == nullptr) return std::nullopt;
   sqlite3_stmt* statement = select_.get();
   std::optional<std::string> value;
-  if (bindText(*sqlite_, statement, 1, key) && sqlite_->sqlite3_step(statement) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite_->sqlite3_column_text(statement, 0));
-    const int size = sqlite_->sqlite3_column_bytes(statement, 0);
+  if (bindText(statement, 1, key) && sqlite3_step(statement) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    const int size = sqlite3_column_bytes(statement, 0);
     value = text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
   }
-  sqlite_->sqlite3_reset(statement);
-  sqlite_->sqlite3_clear_bindings(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
   return value;
 }
 
 bool SqliteStore::runWrite(sqlite3_stmt* statement) {
-  const bool ok = sqlite_->sqlite3_step(statement) == SQLITE_DONE;
-  sqlite_->sqlite3_reset(statement);
-  sqlite_->sqlite3_clear_bindings(statement);
+  const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
   return ok;
 }
 
 bool SqliteStore::writeNow(std::string_view key, const std::optional<std::string>& value) {
   if (db_ == nullptr || !writable_) return false;
   sqlite3_stmt* statement = value ? upsert_.get() : erase_.get();
-  if (!bindText(*sqlite_, statement, 1, key) ||
-      (value && !bindText(*sqlite_, statement, 2, *value))) {
-    sqlite_->sqlite3_clear_bindings(statement);
+  if (!bindText(statement, 1, key) || (value && !bindText(statement, 2, *value))) {
+    sqlite3_clear_bindings(statement);
     return false;
   }
   return runWrite(statement);
@@ -195,26 +186,24 @@ bool SqliteStore::anyKeyEndsWith(std::string_view suffix) {
     if (value && key.ends_with(suffix)) return true;
   if (db_ == nullptr) return false;
   sqlite3_stmt* raw = nullptr;
-  if (sqlite_->sqlite3_prepare_v2(db_, kKeysEndingWith, -1, &raw, nullptr) != SQLITE_OK)
-    return false;
-  const Statement statement(raw, StatementDeleter{sqlite_});
-  if (!bindText(*sqlite_, raw, 1, suffix)) return false;
-  while (sqlite_->sqlite3_step(raw) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite_->sqlite3_column_text(raw, 0));
+  if (sqlite3_prepare_v2(db_, kKeysEndingWith, -1, &raw, nullptr) != SQLITE_OK) return false;
+  const Statement statement(raw, StatementDeleter{});
+  if (!bindText(raw, 1, suffix)) return false;
+  while (sqlite3_step(raw) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
     const std::string key(text != nullptr ? text : "",
-                          static_cast<std::size_t>(sqlite_->sqlite3_column_bytes(raw, 0)));
+                          static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
     // A removal still waiting to land counts as done.
     if (const auto it = waiting_.find(key); it == waiting_.end() || it->second) return true;
   }
   return false;
 }
 
-std::unique_ptr<KeyValueStore> openStoreIn(const std::filesystem::path& folder,
-                                           const std::string& sqliteLibrary) {
+std::unique_ptr<KeyValueStore> openStoreIn(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   // On failure the open below fails too and the store reads as empty.
-  return std::make_unique<SqliteStore>(folder / kStoreFileName, StoreWaits{}, sqliteLibrary);
+  return std::make_unique<SqliteStore>(folder / kStoreFileName, StoreWaits{});
 }
 
 }  // namespace pellora

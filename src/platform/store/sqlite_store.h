@@ -5,10 +5,6 @@
 // the store waits for the lock a while, opens read-only when it must, and before each later
 // write tries again to open the file for writing. A write that fails is kept and tried again
 // with every later write (and once more when the store closes), so it is not lost for good.
-//
-// SQLite is loaded when the first file store opens, not with the program. Without it a store
-// opens as one whose file cannot be opened: it reads as empty, keeps this run's writes in
-// memory, and leaves the file as it is.
 #pragma once
 
 #include <filesystem>
@@ -25,15 +21,7 @@ struct sqlite3_stmt;
 
 namespace pellora {
 
-struct SqliteApi;
-
 inline constexpr std::string_view kStoreFileName = "pellora.db";
-
-// The name the build found SQLite under.
-[[nodiscard]] std::string configuredSqliteLibrary();
-
-// The start of why a store is not usable when SQLite cannot be loaded.
-inline constexpr std::string_view kSqliteLibraryMissing = "the SQLite library could not be loaded";
 
 // How long the store waits for a lock held by another program, in milliseconds.
 struct StoreWaits {
@@ -44,10 +32,8 @@ struct StoreWaits {
 class SqliteStore final : public KeyValueStore {
  public:
   // Opens (creating when needed) the database at `file`. Never fails: a file that cannot be
-  // opened for writing is read as it stands; one that cannot be read at all (or SQLite, by
-  // the name `sqliteLibrary`, cannot be loaded) reads as empty.
-  explicit SqliteStore(const std::filesystem::path& file, StoreWaits waits = {},
-                       const std::string& sqliteLibrary = configuredSqliteLibrary());
+  // opened for writing is read as it stands; one that cannot be read at all reads as empty.
+  explicit SqliteStore(const std::filesystem::path& file, StoreWaits waits = {});
   ~SqliteStore() override;  // one last try of the writes still waiting
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -71,11 +57,7 @@ class SqliteStore final : public KeyValueStore {
 
  private:
   struct StatementDeleter {
-    // No member initialiser: the member statements are made before this class is complete.
-    StatementDeleter() : sqlite(nullptr) {}
-    explicit StatementDeleter(const SqliteApi* api) : sqlite(api) {}
     void operator()(sqlite3_stmt* statement) const;
-    const SqliteApi* sqlite;
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
@@ -94,7 +76,6 @@ class SqliteStore final : public KeyValueStore {
 
   std::filesystem::path file_;
   StoreWaits waits_;
-  const SqliteApi* sqlite_ = nullptr;  // null when SQLite could not be loaded
   std::string problem_;
   sqlite3* db_ = nullptr;
   bool writable_ = false;
@@ -104,8 +85,6 @@ class SqliteStore final : public KeyValueStore {
 
 // The store file `pellora.db` inside `folder`, creating the folder when it is missing.
 // A folder that cannot be made gives a store that reads as empty.
-[[nodiscard]] std::unique_ptr<KeyValueStore> openStoreIn(
-    const std::filesystem::path& folder,
-    const std::string& sqliteLibrary = configuredSqliteLibrary());
+[[nodiscard]] std::unique_ptr<KeyValueStore> openStoreIn(const std::filesystem::path& folder);
 
 }  // namespace pellora

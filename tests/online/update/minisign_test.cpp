@@ -277,49 +277,6 @@ TEST_F(SignedReleases, FilesOverTheBoundAreRefusedUnread) {
             "the release file is larger than allowed");
 }
 
-// Without libsodium no signature can be checked, so a release signed as it should be is
-// refused, whichever way it is checked, and the reason says why.
-TEST_F(SignedReleases, WithoutTheSodiumLibraryAGoodReleaseIsRefused) {
-  constexpr const char* kNoSodium = "libpellora-no-such-sodium.so.23";
-  const std::filesystem::path file = folder_->path() / "unchecked.exe";
-  writeBytes(file, "MZ installer of pellora 0.3.3\n");
-  const std::string signature = maker_->sign(file, kComment);
-  const std::string legacy = maker_->sign(file, kComment, /*legacy=*/true);
-  const std::string key = maker_->publicKeyText();
-  ASSERT_TRUE(verifyMinisignFile(file, signature, key, "0.3.3", kMaxReleaseBytes).ok());
-  const Parsed<MinisignSignature> parsed = parseMinisignSignature(signature);
-  const Parsed<MinisignKey> parsedKey = parseMinisignKey(key);
-  ASSERT_TRUE(parsed.value && parsedKey.value);
-
-  const struct {
-    const char* name;
-    std::function<std::string()> check;  // the error; empty when accepted
-  } cases[] = {
-      {"the file",
-       [&] {
-         return verifyMinisignFile(file, signature, key, "0.3.3", kMaxReleaseBytes, kNoSodium)
-             .error;
-       }},
-      {"the legacy file",
-       [&] {
-         return verifyMinisignFile(file, legacy, key, "0.3.3", kMaxReleaseBytes, kNoSodium).error;
-       }},
-      {"bytes in memory",
-       [&] {
-         return verifyMinisign(readBytes(file), *parsed.value, *parsedKey.value, "0.3.3", kNoSodium)
-             .error;
-       }},
-      {"the key", [&] { return parseMinisignKey(key, kNoSodium).error; }},
-      {"the signature", [&] { return parseMinisignSignature(signature, kNoSodium).error; }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string error = c.check();
-    EXPECT_TRUE(error.starts_with("the sodium library could not be loaded: ")) << error;
-    EXPECT_NE(error.find(kNoSodium), std::string::npos) << error;
-  }
-}
-
 // minisign names a key by its identifier as one hexadecimal number: a key whose identifier
 // begins with zero digits (one in sixteen random keys) is named without them.
 TEST(KeyIdText, IsTheIdentifierAsMinisignPrintsIt) {

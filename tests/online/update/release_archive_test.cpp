@@ -142,36 +142,6 @@ TEST(ReleaseArchive, BareInstallersAndOtherFiles) {
   }
 }
 
-// libzip is loaded when the first zip is opened: without it a zip is refused with an error
-// saying so, and a bare installer, which needs no zip reading, is still made ready.
-TEST(ReleaseArchive, WithoutTheZipLibraryZipsAreRefused) {
-  struct Case {
-    const char* library;
-    const char* error;  // part of the error
-  };
-  const Case cases[] = {
-      {"libpellora-no-such-library.so.4", "libpellora-no-such-library.so.4"},
-      {"libm.so.6", "zip_"},  // loads, but holds none of libzip's functions
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.library);
-    TestFolder folder;
-    writeZip(folder / "r.zip", {{"setup.exe", "MZ"}});
-    writeBytes(folder / "setup.exe", "MZ");
-    const UnpackLimits limits{.zipLibrary = c.library};
-    const PreparedRelease zipped = prepareRelease(folder / "r.zip", "r.zip", folder / "u", limits);
-    EXPECT_FALSE(zipped.installer);
-    EXPECT_EQ(zipped.error.rfind(kZipLibraryMissing, 0), 0u) << zipped.error;
-    EXPECT_NE(zipped.error.find(c.error), std::string::npos) << zipped.error;
-    EXPECT_FALSE(std::filesystem::exists(folder / "u" / "pellora-update.exe"));
-
-    const PreparedRelease bare =
-        prepareRelease(folder / "setup.exe", "setup.exe", folder / "u", limits);
-    ASSERT_TRUE(bare.installer) << bare.error;
-    EXPECT_EQ(readBytes(bare.installer->file), "MZ");
-  }
-}
-
 TEST(ReleaseArchive, EntryNamesAndAddresses) {
   for (const char* inside : {"setup.exe", "a/b/setup.exe", "a/", "..a/b", "a../b", "./setup.exe"}) {
     EXPECT_TRUE(entryNameStaysInside(inside)) << inside;

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include "support/test_certificates.h"
 #include "support/test_folder.h"
@@ -333,72 +332,6 @@ TEST_F(CurlClientTest, TheKeepAliveWaitIsBoundedAndOtherRequestsAreDropped) {
   EXPECT_FALSE(called);
   EXPECT_LT(waited, 10s);  // only catches a hang; the service holds the answer 20 s
   server_.release();
-}
-
-// The network libraries are loaded by the worker; without them the client answers every
-// request with an error, as when the network is down, and never crashes.
-TEST_F(CurlClientTest, WithoutItsLibrariesEveryRequestEndsWithAnError) {
-  const std::string missing = "libpellora-no-such-library.so.4";
-  const std::string noCurlFunctions = "libm.so.6";  // loads, but holds none of libcurl's
-  struct Case {
-    const char* name;
-    bool extraAuthority;
-    std::string NetworkLibraryNames::*library;
-    std::string replacement;
-    std::string error;  // part of every error
-  };
-  const Case cases[] = {
-      {"libcurl missing", true, &NetworkLibraryNames::curl, missing, missing},
-      {"libcurl without its functions", false, &NetworkLibraryNames::curl, noCurlFunctions,
-       "curl_"},
-      {"libcrypto missing", true, &NetworkLibraryNames::crypto, missing, missing},
-      {"libssl without its functions", true, &NetworkLibraryNames::ssl, noCurlFunctions,
-       "SSL_CTX_get_cert_store"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CurlClientOptions o = options(c.extraAuthority);
-    o.libraries.*c.library = c.replacement;
-    auto client = std::make_unique<CurlHttpClient>(std::move(o));
-    EXPECT_FALSE(client->extraAuthorityLoaded());
-
-    std::vector<HttpResponse> got;
-    HttpRequest post;
-    post.method = "POST";
-    post.url = server_.url("/echo");
-    post.body = "{}";
-    HttpRequest ping = post;
-    ping.keepAlive = true;
-    HttpRequest outsidePolicy;
-    outsidePolicy.url = "http://localhost/";
-    for (const HttpRequest& r : {get("/hello"), post, ping, get("/hello")})
-      client->send(r, [&](HttpResponse answer) { got.push_back(std::move(answer)); });
-    client->finishKeepAlive(60'000);  // ends as soon as the keep-alive request has
-    ASSERT_TRUE(pump(*client, [&] { return got.size() == 4; }));
-    for (const HttpResponse& r : got) {
-      EXPECT_EQ(r.status, 0);
-      EXPECT_FALSE(r.success());
-      EXPECT_EQ(r.error.rfind(kNetworkLibraryMissing, 0), 0u) << r.error;
-      EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
-    }
-    std::optional<HttpResponse> refused;
-    client->send(outsidePolicy, [&](HttpResponse r) { refused = std::move(r); });
-    ASSERT_TRUE(pump(*client, [&] { return refused.has_value(); }));
-    EXPECT_EQ(refused->error.rfind("refused: ", 0), 0u) << refused->error;
-    client.reset();
-  }
-  EXPECT_EQ(server_.requests.load(), 0);
-}
-
-// OpenSSL is only needed for an extra authority: without one, its names are never loaded.
-TEST_F(CurlClientTest, WithoutAnExtraAuthorityOpenSslIsNotLoadedByName) {
-  CurlClientOptions o = options(false);
-  o.libraries.crypto = "libpellora-no-such-library.so.3";
-  o.libraries.ssl = "libpellora-no-such-library.so.3";
-  CurlHttpClient client(std::move(o));
-  const HttpResponse r = fetch(client, get("/hello"));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
 }
 
 TEST(OfflineHttpClient, EveryRequestEndsWithoutAnAnswerOnDeliver) {

@@ -5,7 +5,6 @@
 #include <array>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace pellora {
 namespace {
@@ -34,21 +33,6 @@ TEST(CryptoRandomTest, DrawsDoNotRepeatAndFillEveryByte) {
   }
   for (const auto& v : values)
     EXPECT_GT(v.size(), 1u);
-}
-
-// Without libsodium no bytes are made, and every way of asking says so: nothing the caller
-// could take for a key (zeros, or the buffer as it was) is handed out as random.
-TEST(CryptoRandomTest, WithoutTheLibraryNoBytesAreMadeAndTheCallerIsTold) {
-  constexpr const char* kNoSodium = "libpellora-no-such-sodium.so.23";
-  for (std::size_t count : {0u, 1u, 32u}) {
-    SCOPED_TRACE(count);
-    std::vector<std::byte> bytes(count, std::byte{0x5A});
-    EXPECT_FALSE(cryptoRandomBytes(bytes, kNoSodium));
-    EXPECT_EQ(bytes, std::vector<std::byte>(count, std::byte{0x5A})) << "left as it was";
-    EXPECT_EQ(cryptoRandomHex(count, kNoSodium), std::nullopt);
-  }
-  std::array<std::byte, 32> real{};
-  EXPECT_TRUE(cryptoRandomBytes(real, configuredSodiumLibrary())) << "the build's name loads";
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr StoreWaits kShortWaits{100, 100};
-constexpr const char* kNoSqlite = "libpellora-no-such-sqlite.so.0";
 
 // A fresh folder per test, removed afterwards.
 struct SqliteStoreTest : ::testing::Test {
@@ -209,49 +208,19 @@ TEST_F(SqliteStoreTest, ACorruptFileReadsAsEmptyRefusesWritesAndIsLeftAlone) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
-// Without SQLite a store is what a file that cannot be opened gives: it reads as empty, keeps
-// this run's writes in memory, and never touches the player's file.
-TEST_F(SqliteStoreTest, WithoutSqliteTheStoreKeepsThisRunInMemoryAndLeavesTheFileAlone) {
-  { ASSERT_TRUE(SqliteStore(file()).set("pellora.save.v1", R"({"top":7})")); }
-  const std::map<std::string, std::string> before = contents();
-  ASSERT_TRUE(before.contains(std::string(kStoreFileName)));
-  {
-    SqliteStore store(file(), kShortWaits, kNoSqlite);
-    EXPECT_FALSE(store.usable());
-    EXPECT_FALSE(store.writable());
-    EXPECT_TRUE(store.problem().starts_with("the SQLite library could not be loaded: "))
-        << store.problem();
-    EXPECT_NE(store.problem().find(kNoSqlite), std::string::npos) << store.problem();
-  }
-  auto store = openStoreIn(folder, kNoSqlite);
-  EXPECT_EQ(store->get("pellora.save.v1"), std::nullopt);
-  EXPECT_FALSE(store->anyKeyEndsWith(".v1"));
-  EXPECT_FALSE(store->set("pellora.save.v1", R"({"top":8})"));
-  EXPECT_FALSE(store->set("pellora.debug", "1"));
-  EXPECT_FALSE(store->remove("pellora.variant"));
-  EXPECT_EQ(store->get("pellora.save.v1"), R"({"top":8})") << "this run's writes are kept";
-  EXPECT_TRUE(store->anyKeyEndsWith(".debug"));
-  store.reset();  // closing tries the waiting writes once more, with nothing to write them
-  EXPECT_EQ(contents(), before);
-  EXPECT_EQ(rawQuery("SELECT v FROM kv WHERE k = 'pellora.save.v1'"), R"({"top":7})");
-}
-
 TEST_F(SqliteStoreTest, TheProblemSaysWhyAStoreCannotBeUsed) {
   std::ofstream(folder / "garbage.db", std::ios::binary) << std::string(4096, 'g');
   const struct {
     const char* name;
     fs::path file;
-    std::string library;
     std::string problem;  // the start of it; empty: none
   } cases[] = {
-      {"a usable file", file(), configuredSqliteLibrary(), ""},
-      {"not a database", folder / "garbage.db", configuredSqliteLibrary(),
-       "file is not a database"},
-      {"no SQLite", file(), kNoSqlite, "the SQLite library could not be loaded: "},
+      {"a usable file", file(), ""},
+      {"not a database", folder / "garbage.db", "file is not a database"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const SqliteStore store(c.file, kShortWaits, c.library);
+    const SqliteStore store(c.file, kShortWaits);
     EXPECT_EQ(store.usable(), c.problem.empty());
     EXPECT_TRUE(store.problem().starts_with(c.problem)) << store.problem();
     EXPECT_EQ(store.problem().empty(), c.problem.empty()) << store.problem();

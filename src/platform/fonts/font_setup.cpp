@@ -31,7 +31,8 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-// The families the game's text falls back on, the emoji font first for symbols.
+// The families the game's text falls back on: Windows' own, with its colour emoji font (and
+// the one many other systems have, where it was installed) before its symbol font.
 constexpr std::string_view kFallbacks = R"(  <alias>
     <family>Fredoka</family>
     <default><family>sans-serif</family></default>
@@ -41,12 +42,13 @@ constexpr std::string_view kFallbacks = R"(  <alias>
     <prefer>
       <family>Segoe UI</family>
       <family>Segoe UI Emoji</family>
+      <family>Noto Color Emoji</family>
       <family>Segoe UI Symbol</family>
     </prefer>
   </alias>
   <alias>
     <family>emoji</family>
-    <prefer><family>Segoe UI Emoji</family></prefer>
+    <prefer><family>Segoe UI Emoji</family><family>Noto Color Emoji</family></prefer>
   </alias>
 )";
 

@@ -10,7 +10,6 @@
 #include <thread>
 
 #if defined(_WIN32)
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #else
@@ -18,6 +17,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #endif
+
+#include "platform/files/utf8_path.h"
 
 namespace pellora::net {
 
@@ -35,8 +36,7 @@ constexpr int kIdleWaitMs = 60'000;
 using Authorities = std::string;
 Authorities readAuthorities(const std::string& file) {
   if (file.empty()) return {};
-  std::ifstream in(std::filesystem::path(std::u8string(file.begin(), file.end())),
-                   std::ios::binary);
+  std::ifstream in(pathFromUtf8(file), std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return text.find("-----BEGIN CERTIFICATE-----") != std::string::npos ? file : std::string();
 }
@@ -270,7 +270,7 @@ struct CurlHttpClient::Worker {
     t->keepAlive = job.request.keepAlive;
     t->limit = job.request.maxBytes > 0 ? job.request.maxBytes : options.maxAnswerBytes;
     if (!job.request.saveTo.empty()) {
-      t->file = std::fopen(job.request.saveTo.c_str(), "wb");
+      t->file = openFile(pathFromUtf8(job.request.saveTo), "wb");
       if (t->file == nullptr) {
         t->writeFailed = true;
         finish(t, CURLE_WRITE_ERROR);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/files/data_folder.h"
@@ -69,6 +71,34 @@ TEST(KnownFolders, TheGamesFolderIsMadeInTheLocalDataUnderItsFullName) {
 TEST(DataFolder, WithoutTheSettingItIsBrenvoPelloraInTheLocalData) {
   setDataDir(nullptr);
   EXPECT_EQ(ownDataFolder(), *localAppDataFolder() / "brenvo" / "pellora");
+}
+
+// Run as a user named outside ASCII (PELLORA_EXPECT_USER names them): the game's data folder
+// lies in their own profile, and files there are written and read under their names.
+TEST(KnownFolders, AUserNamedOutsideAsciiKeepsTheGamesDataInTheirOwnProfile) {
+  const auto user = environmentPath("PELLORA_EXPECT_USER");
+  if (!user) GTEST_SKIP() << "not run as another user";
+  const auto local = localAppDataFolder();
+  ASSERT_TRUE(local.has_value());
+  EXPECT_NE(std::find(local->begin(), local->end(), *user), local->end()) << utf8FromPath(*local);
+
+  setDataDir(nullptr);
+  const auto data = ownDataFolder();
+  ASSERT_TRUE(data.has_value());
+  ASSERT_TRUE(fs::is_directory(*data)) << utf8FromPath(*data);
+  const fs::path file = *data / "check";
+  std::FILE* out = openFile(file, "wb");
+  ASSERT_NE(out, nullptr);
+  std::fputs("saved", out);
+  std::fclose(out);
+  const std::optional<std::string> narrow = narrowFileName(file);
+  ASSERT_TRUE(narrow.has_value());
+  std::FILE* in = std::fopen(narrow->c_str(), "rb");
+  ASSERT_NE(in, nullptr) << *narrow;
+  char read[8] = {};
+  EXPECT_EQ(std::fread(read, 1, sizeof read, in), 5u);
+  std::fclose(in);
+  fs::remove(file);
 }
 
 #else

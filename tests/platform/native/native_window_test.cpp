@@ -55,6 +55,12 @@ TEST_F(PlainWindow, TakesTheProgramsIconAtTheSystemsTwoSizes) {
   EXPECT_EQ(iconSideOf(ICON_SMALL), iconSide(GetSystemMetrics(SM_CXSMICON)));
 }
 
+// The manifest's code page: the narrow calls of the C libraries (FreeType's and fontconfig's
+// file opening) take UTF-8 in a program that carries it (Windows 10 1903 and later, wine).
+TEST(ProgramManifest, MakesUtf8TheCodePageOfTheNarrowCalls) {
+  EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
+}
+
 TEST_F(PlainWindow, ItsScaleIsTheDpiOverNinetySix) {
   // With one monitor, the window's DPI is the screen's.
   HDC screen = GetDC(nullptr);

@@ -20,7 +20,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 recipes="$here/windows-deps"
 root="${PELLORA_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/pellora}"
 host=x86_64-w64-mingw32
-jobs="$(nproc)"
+jobs="${PELLORA_WINDOWS_DEPS_JOBS:-$(nproc)}"
 
 say() { printf '%s\n' "$*" >&2; }
 die() {
@@ -28,33 +28,35 @@ die() {
   exit 1
 }
 
-# The libraries in build order: name, then the Debian source package it comes from ("-" when
-# it comes from elsewhere: see its recipe).
+# The libraries: name, the Debian source package it comes from ("-" when it comes from
+# elsewhere: see its recipe), then the libraries it is built against. Two build at a time (each
+# with all the processors), the first ready one in this order first: the longest chains lead.
 libraries=(
   "zlib -"
   "libintl -"
-  "libpng libpng1.6"
+  "libpng libpng1.6 zlib"
   "brotli brotli"
-  "freetype freetype"
-  "expat expat"
-  "fontconfig fontconfig"
-  "pixman pixman"
-  "cairo cairo"
+  "freetype freetype zlib libpng brotli"
   "libffi libffi"
   "pcre2 pcre2"
-  "glib glib2.0"
+  "glib glib2.0 zlib libintl libffi pcre2"
+  "expat expat"
+  "fontconfig fontconfig freetype expat libintl"
+  "pixman pixman"
+  "cairo cairo zlib libpng freetype fontconfig pixman"
+  "harfbuzz harfbuzz freetype"
   "fribidi fribidi"
-  "harfbuzz harfbuzz"
-  "pango pango1.0"
+  "pango pango1.0 glib fribidi harfbuzz cairo fontconfig freetype"
   "sdl2 libsdl2"
+  "curl curl"
   "libwebp libwebp"
   "sqlite sqlite3"
   "libsodium libsodium"
-  "curl curl"
-  "libzip libzip"
+  "libzip libzip zlib"
   "googletest -"
   "nlohmann-json -"
 )
+parallel="${PELLORA_WINDOWS_DEPS_PARALLEL:-2}"
 
 # --- Tools -------------------------------------------------------------------------------------
 
@@ -290,6 +292,36 @@ build_library() {
   rm -rf "$src"
 }
 
+# Builds every library not built yet, each as soon as what it needs is built, $parallel at a
+# time; after a failure, lets the running ones finish and stops.
+build_all() {
+  local pending=("${libraries[@]}") next entry name pkg deps running=0 failed=0 status
+  while :; do
+    next=()
+    for entry in "${pending[@]}"; do
+      read -r name pkg deps <<<"$entry"
+      if ((failed == 0 && running < parallel)) && built $deps; then
+        build_library "$name" "$pkg" &
+        running=$((running + 1))
+      else
+        next+=("$entry")
+      fi
+    done
+    pending=("${next[@]}")
+    ((running > 0)) || break
+    status=0
+    wait -n || status=$?
+    running=$((running - 1))
+    ((status == 0)) || failed=1
+  done
+  ((failed == 0)) || die "stopped after a failure; a second run goes on from the last library built"
+  ((${#pending[@]} == 0)) || die "cannot build: ${pending[*]}"
+}
+built() {
+  local dep
+  for dep in "$@"; do [ -f "$work/done/$dep" ] || return 1; done
+}
+
 # After the build: no DLLs or their import libraries (nothing may link them by mistake), no
 # libtool archives, and the stage's path replaced by the prefix's in every text file.
 finish_prefix() {
@@ -305,10 +337,15 @@ main() {
   mkdir -p "$root"
   update_sources
 
+  # Which version of each package to build is worked out once per state of Debian's lists.
   declare -gA sources=() versions=()
-  local entry name pkg
+  local entry name pkg resolved line
+  resolved="$aptdir/resolved-$(cat "$aptdir"/lists/*InRelease | sha256sum | cut -c1-16)"
+  if [ -f "$resolved" ]; then
+    while read -r pkg line; do sources[$pkg]="$line"; done <"$resolved"
+  fi
   for entry in "${libraries[@]}"; do
-    read -r name pkg <<<"$entry"
+    read -r name pkg _ <<<"$entry"
     if [ "$pkg" = - ]; then
       versions[$name]="$(local_version "$name")"
     else
@@ -316,6 +353,8 @@ main() {
       versions[$name]="$(cut -d' ' -f1,3 <<<"${sources[$pkg]}")"
     fi
   done
+  for pkg in "${!sources[@]}"; do echo "$pkg ${sources[$pkg]}"; done >"$resolved.new"
+  mv "$resolved.new" "$resolved"
 
   local hash
   hash="${PELLORA_WINDOWS_DEPS_DEVHASH:-}"
@@ -323,7 +362,7 @@ main() {
     {
       cat "${BASH_SOURCE[0]}" "$recipes"/*
       for entry in "${libraries[@]}"; do
-        read -r name pkg <<<"$entry"
+        read -r name _ <<<"$entry"
         echo "$name ${versions[$name]}"
       done
     } | sha256sum | cut -c1-16
@@ -335,23 +374,29 @@ main() {
     return 0
   fi
 
+  # The downloads may have been cleared since the versions were worked out.
+  local version dsc mode
+  for pkg in "${!sources[@]}"; do
+    read -r version dsc mode <<<"${sources[$pkg]}"
+    if [ -n "${mode:-}" ]; then upstream_file "${dsc%%_*}" "$version" >/dev/null; else
+      [ -f "$downloads/$dsc" ]
+    fi || sources[$pkg]="$(fetch_source "$pkg")"
+  done
+
   stage="$prefix.partial"
   work="$root/build-$hash"
   mkdir -p "$stage/lib/pkgconfig" "$stage/include" "$stage/share" "$work/logs" "$work/done" \
     "$work/src"
   cross_environment
   write_cross_files
-  say "windows-deps: building into $stage ($jobs jobs)"
+  say "windows-deps: building into $stage ($parallel libraries at a time, $jobs jobs each)"
   local begin total=0 s
   begin="$(date +%s)"
-  for entry in "${libraries[@]}"; do
-    read -r name pkg <<<"$entry"
-    build_library "$name" "$pkg"
-  done
+  build_all
   for s in "$work"/done/*; do total=$((total + $(cat "$s"))); done
   finish_prefix
   for entry in "${libraries[@]}"; do
-    read -r name pkg <<<"$entry"
+    read -r name _ <<<"$entry"
     echo "$name ${versions[$name]}"
   done >"$stage/share/pellora-windows-deps"
   rm -rf "$prefix"

@@ -224,7 +224,7 @@ meson_build() {
   # Meson takes the cross file's flags for Windows; the build machine's compiler gets none.
   env -u CC -u CXX -u AR -u RANLIB -u NM -u STRIP -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS \
     meson setup _build --cross-file "$work/cross.meson" --prefix "$stage" --libdir lib \
-    --buildtype=release -Doptimization=2 -Db_ndebug=true --default-library=static \
+    --buildtype=release -Doptimization=2 -Ddebug=false -Db_ndebug=true --default-library=static \
     --wrap-mode=nodownload "$@"
   ninja -C _build -j"$jobs"
   meson install -C _build --no-rebuild >/dev/null
@@ -247,7 +247,7 @@ configure_build() {
 meson_skip() {
   local file="$1" dir
   shift
-  for dir in "$@"; do sed -i "s/^\(\s*\)subdir('$dir')/\1# subdir('$dir')/" "$file"; done
+  for dir in "$@"; do sed -i "s|^\(\s*\)subdir('$dir')|\1# subdir('$dir')|" "$file"; done
 }
 
 # Adds flags to a .pc file's Cflags: the defines a static library's headers need on Windows.

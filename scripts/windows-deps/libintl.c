@@ -3,6 +3,14 @@
 
 #include <stddef.h>
 
+#undef setlocale
+
+char* libintl_setlocale(int category, const char* locale) {
+  static char c_locale[] = "C";
+  if (category == LC_MESSAGES) return c_locale;
+  return setlocale(category, locale);
+}
+
 static char domain_name[] = "messages";
 
 char* gettext(const char* msgid) { return (char*)msgid; }

@@ -3,9 +3,19 @@
 #ifndef PELLORA_LIBINTL_H
 #define PELLORA_LIBINTL_H
 
+#include <locale.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Windows' C library has no message category: like GNU libintl, take it here and let
+ * setlocale answer for it (every message is in the "C" locale). */
+#ifndef LC_MESSAGES
+#define LC_MESSAGES 1729
+#endif
+char* libintl_setlocale(int category, const char* locale);
+#define setlocale libintl_setlocale
 
 char* gettext(const char* msgid);
 char* dgettext(const char* domain, const char* msgid);

@@ -24,9 +24,12 @@ prefix="$(scripts/windows-deps.sh | tail -n1)"
 
 # The Linux side: the build-time programs, the web service, the lab and the renderer to
 # compare with, and the end-to-end tests that drive the Windows program.
+# One target at a time: make would build the libraries they share twice at once.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$jobs" --target pellora-embed pellora-splash-line pellora-service \
-  pellora-service-runner pellora-lab pellora-shot pellora-e2e-tests pellora-play-e2e-tests
+for target in pellora-embed pellora-splash-line pellora-service pellora-service-runner \
+  pellora-lab pellora-shot pellora-e2e-tests pellora-play-e2e-tests; do
+  cmake --build build -j"$jobs" --target "$target"
+done
 
 # Release without debug information: what is tested is what ships.
 cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \

@@ -31,6 +31,14 @@ std::map<std::string, std::string> baseEnvironment(const fs::path& data) {
   return env;
 }
 
+// The side of the window's icon: the embedded 64 px picture the Linux program sets, or the
+// size the program under test is to take from its system (PELLORA_E2E_ICON_SIZE: Windows' own
+// icon size, 32 px under wine).
+int expectedIconSize() {
+  const char* size = std::getenv("PELLORA_E2E_ICON_SIZE");
+  return size != nullptr && *size != '\0' ? std::atoi(size) : 64;
+}
+
 struct Rgb {
   int r, g, b;
 };
@@ -120,7 +128,7 @@ TEST_F(WindowE2E, OpensCentredShowingTheSplashOnThePageColourAndClosesWithStatus
   std::optional<std::pair<long, long>> icon;
   ASSERT_TRUE(waitFor([&] { return (icon = iconSize(screen.x(), *window)).has_value(); }, 30s))
       << "the window carries the program's icon";
-  EXPECT_EQ(icon->first, 64);
+  EXPECT_EQ(icon->first, expectedIconSize());
 
   // The window shows the page colour from the start; the first frame brings the splash.
   Capture first;

@@ -7,7 +7,8 @@
 // loopback port, runs COMMAND with PELLORA_TEST_SERVICE_URL ("https://127.0.0.1:PORT") and
 // PELLORA_CA_FILE (the authority's certificate) set, stops the service and exits with the
 // command's status (or 1 when the service did not come up, 128 + N when the command was ended
-// by signal N). With --wine, file names are given as a Windows program under wine sees them.
+// by signal N). With --wine, for a Windows program under wine: file names as it sees them, and
+// the service named "localhost", which Windows' own TLS can match against the certificate.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
   try {
     pellora::service::testing::ServiceFixture service;
     service.start();
-    const std::string url = "https://127.0.0.1:" + std::to_string(service.service->port());
+    // Windows' own TLS matches the certificate's DNS names only, not its IP address.
+    const std::string url = std::string(wine ? "https://localhost:" : "https://127.0.0.1:") +
+                            std::to_string(service.service->port());
     // wine's drive Z: is the root of the file system.
     const std::string caFile = (wine ? "Z:" : "") + service.certs.caFile.string();
     ::setenv("PELLORA_TEST_SERVICE_URL", url.c_str(), 1);

@@ -8,16 +8,19 @@
 #                                  for SDL's audio and the folders' strings
 #   SHLWAPI                        path helpers (GLib)
 #   IMM32 WINMM VERSION SETUPAPI   SDL: text input, timers and sound, version checks, devices
-#   CFGMGR32 HID dwmapi uxtheme    SDL: game controllers, window frames and themes, DPI
+#   CFGMGR32 HID DINPUT8           SDL: game controllers and joysticks
+#   dwmapi uxtheme                 SDL: window frames and themes, DPI
+#   MSIMG32 DWrite                 Cairo's and Pango's Windows parts: blending, system fonts
 #   WS2_32 IPHLPAPI                sockets and interface names (libcurl, GLib)
 #   CRYPT32 Secur32 bcrypt         Schannel, Windows' own TLS, with its certificate store (libcurl)
 #   USP10 dnsapi WLDAP32 Normaliz  text shaping, name lookups, directory addresses and IDN that
 #                                  GLib, Pango or libcurl may link
 #   msvcrt api-ms-win-crt-*        the C runtime mingw-w64 builds against
+cmake_minimum_required(VERSION 3.25)
 set(allowed
   kernel32 user32 gdi32 advapi32 shell32 ole32 oleaut32 shlwapi imm32 winmm version setupapi
-  cfgmgr32 hid dwmapi uxtheme ws2_32 iphlpapi crypt32 secur32 bcrypt usp10 dnsapi wldap32
-  normaliz msvcrt)
+  cfgmgr32 hid dinput8 dwmapi uxtheme msimg32 dwrite ws2_32 iphlpapi crypt32 secur32 bcrypt
+  usp10 dnsapi wldap32 normaliz msvcrt)
 
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)

@@ -18,8 +18,12 @@ packages=(
   xvfb xdotool imagemagick x11-utils libx11-dev
   dpkg-dev desktop-file-utils appstream lintian man-db
 )
-# The Windows cross build of the standard-library parts and wine to run its tests.
-if [ "${1:-}" = windows ]; then packages+=(mingw-w64 wine64 googletest); fi
+# The Windows cross build, wine to run its tests, and what scripts/windows-deps.sh needs to build
+# the Windows libraries from Debian's sources.
+if [ "${1:-}" = windows ]; then
+  packages+=(mingw-w64 wine64 googletest libz-mingw-w64-dev meson ninja-build autoconf automake
+    libtool gperf python3 gettext tcl xz-utils bzip2 debian-archive-keyring)
+fi
 # Node.js may come from elsewhere (its own package conflicts with Debian's npm): only add it when absent.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 # The Windows installer is made with NSIS.

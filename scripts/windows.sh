@@ -1,33 +1,51 @@
 #!/usr/bin/env bash
-# The Windows check: builds the parts of the game that need only the standard library (puzzle
-# core, configuration, clock and local date, save record and progression, the meta layer's
-# logic, the level lab) for 64-bit Windows with mingw-w64, runs their tests and the Windows
-# resource tests under wine, and checks that the Windows level lab makes exactly the levels,
-# days and seasons the Linux one makes.
+# The Windows check: builds every library the game uses for Windows (scripts/windows-deps.sh,
+# kept outside the build folders and reused while its recipe is unchanged), cross-builds the
+# whole game with mingw-w64 (pellora.exe, the level lab, the headless renderer and every test
+# program that needs no real X display) and runs under wine: the test programs, the network
+# tests against the Linux web service, the headless renders compared with the Linux ones, and
+# the real pellora.exe in a window on Xvfb, played to a win by the Linux end-to-end tests.
+# Then it checks that the Windows level lab makes exactly the levels, days and seasons the
+# Linux one makes.
 #
 #   scripts/windows.sh        # exits non-zero on the first failing test or difference
 #
-# Folders: build/ (the Linux lab), build-windows/ (the cross build and its wine prefix).
+# Folders: build/ (the Linux programs the Windows build needs beside it), build-windows/ (the
+# cross build and its wine prefix).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 [ "${PELLORA_SKIP_SETUP:-}" = 1 ] || scripts/setup.sh windows
 jobs="$(nproc)"
 
+# The libraries: the script prints the prefix's folder last.
+prefix="$(scripts/windows-deps.sh | tail -n1)"
+[ -f "$prefix/lib/pkgconfig/sdl2.pc" ] || { echo "no Windows libraries in '$prefix'" >&2; exit 1; }
+
+# The Linux side: the build-time programs, the web service, the lab and the renderer to
+# compare with, and the end-to-end tests that drive the Windows program.
+# One target at a time: make would build the libraries they share twice at once.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target pellora-lab -j"$jobs"
-toolchain=()
-[ -f build-windows/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
-cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" >/dev/null
+for target in pellora-embed pellora-splash-line pellora-service pellora-service-runner \
+  pellora-lab pellora-shot pellora-e2e-tests pellora-play-e2e-tests; do
+  cmake --build build -j"$jobs" --target "$target"
+done
+
+# Release without debug information: what is tested is what ships.
+cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DPELLORA_WINDOWS_PREFIX="$prefix" -DPELLORA_HOST_BUILD="$PWD/build" >/dev/null
 cmake --build build-windows -j"$jobs"
 
-# wine keeps its own C: drive; a prefix inside the build folder leaves the user's alone.
+# wine keeps its own C: drive; a prefix inside the build folder leaves the user's alone. Made
+# once, without the .NET and HTML engines, whose installers would ask for the network.
 export WINEPREFIX="${WINEPREFIX:-$PWD/build-windows/wine}"
 export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
 wine="$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)"
-"$wine" wineboot --init >/dev/null 2>&1 || true
+[ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot --init >/dev/null 2>&1 || true
 
-ctest --test-dir build-windows --output-on-failure
+ctest --test-dir build-windows --output-on-failure -j"$jobs"
 
 # The same commands on both builds; the output must agree but for the time taken and Windows'
 # line ends.

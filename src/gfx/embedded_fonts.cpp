@@ -7,55 +7,9 @@
 #include <algorithm>
 #include <optional>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#else
-#include <filesystem>
-#include <fstream>
-#include <random>
-#endif
+#include "platform/fonts/font_setup.h"
 
 namespace pellora::gfx {
-
-#if defined(__linux__)
-// An anonymous in-memory file, named through /proc.
-std::unique_ptr<FontFile> FontFile::create(std::string_view bytes) {
-  const int fd = memfd_create("pellora-font", MFD_CLOEXEC);
-  if (fd < 0) return nullptr;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      close(fd);
-      return nullptr;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return std::unique_ptr<FontFile>(new FontFile(fd, "/proc/self/fd/" + std::to_string(fd)));
-}
-
-FontFile::~FontFile() {
-  close(handle_);
-}
-#else
-// Elsewhere a private temporary file, removed again with the object.
-std::unique_ptr<FontFile> FontFile::create(std::string_view bytes) {
-  std::error_code error;
-  const auto dir = std::filesystem::temp_directory_path(error);
-  if (error) return nullptr;
-  const auto name = dir / ("pellora-font-" + std::to_string(std::random_device{}()) + ".otf");
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) return nullptr;
-  return std::unique_ptr<FontFile>(new FontFile(-1, name.string()));
-}
-
-FontFile::~FontFile() {
-  std::error_code ignored;
-  std::filesystem::remove(path_, ignored);
-}
-#endif
 
 std::optional<std::string> unpackWebFont(std::string_view bytes) {
   FT_Library library = nullptr;
@@ -90,10 +44,25 @@ constexpr const char* kRenameRule = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// The system's fonts: its own configuration, or the one made for it where it has none.
+FcConfig* systemFontConfig() {
+  const std::optional<std::string> builtIn = builtInFontConfiguration(fontCacheFolder());
+  if (!builtIn) return FcInitLoadConfigAndFonts();
+  FcConfig* config = FcConfigCreate();
+  if (config == nullptr) return nullptr;
+  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(builtIn->c_str()),
+                                      FcFalse) ||
+      !FcConfigBuildFonts(config)) {
+    FcConfigDestroy(config);
+    return FcConfigCreate();  // the embedded faces alone
+  }
+  return config;
+}
+
 }  // namespace
 
 std::unique_ptr<EmbeddedFonts> EmbeddedFonts::load(const AssetStore& store) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcConfig* config = systemFontConfig();
   if (!config) config = FcConfigCreate();
   std::unique_ptr<EmbeddedFonts> fonts(new EmbeddedFonts(config));
   FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRenameRule), FcFalse);

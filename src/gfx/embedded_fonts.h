@@ -1,9 +1,10 @@
 // EmbeddedFonts: a fontconfig configuration holding the system's fonts plus the Fredoka faces
-// of the asset store. Used by TextEngine only.
+// of the asset store. Used by TextEngine only. The system's fonts come from its own
+// configuration, or on Windows from one made in code (platform/fonts/font_setup.h).
 //
 // Pango shapes text with HarfBuzz, which reads a face from a file name and cannot read web
 // font files. So each web font is unpacked to a plain OpenType font and handed over as a
-// file that lives in memory only (see FontFile).
+// file (see FontFile: in memory only where the system allows).
 #pragma once
 
 #include <fontconfig/fontconfig.h>
@@ -14,23 +15,9 @@
 #include <vector>
 
 #include "assets/asset_store.h"
+#include "platform/fonts/font_file.h"
 
 namespace pellora::gfx {
-
-// Bytes reachable under a file name for as long as the object lives.
-class FontFile {
- public:
-  [[nodiscard]] static std::unique_ptr<FontFile> create(std::string_view bytes);
-  ~FontFile();
-  FontFile(const FontFile&) = delete;
-  FontFile& operator=(const FontFile&) = delete;
-  [[nodiscard]] const std::string& path() const { return path_; }
-
- private:
-  FontFile(int handle, std::string path) : handle_(handle), path_(std::move(path)) {}
-  int handle_ = -1;
-  std::string path_;
-};
 
 // The plain OpenType font inside a WOFF or WOFF2 file (or an OpenType file as it is); none
 // when FreeType cannot read it.

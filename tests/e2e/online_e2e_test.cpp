@@ -51,7 +51,7 @@ class OnlineE2E : public ::testing::Test {
     addTestSettings(env);
     for (const char* keep : {"PATH", "HOME", "LANG"})
       if (const char* value = std::getenv(keep)) env[keep] = value;
-    game = std::make_unique<Child>(std::vector<std::string>{PELLORA_PROGRAM}, env);
+    game = std::make_unique<Child>(programCommand(PELLORA_PROGRAM), env);
     ASSERT_TRUE(
         waitFor([this] { return (window = findWindow(screen.x(), "pellora")).has_value(); }, 30s));
   }

@@ -29,7 +29,7 @@ TEST(SoundE2E, SilentUntilTheFirstClickThenTheTune) {
   addTestSettings(env);
   for (const char* keep : {"PATH", "HOME", "LANG"})
     if (const char* value = std::getenv(keep)) env[keep] = value;
-  Child game({PELLORA_PROGRAM}, env);
+  Child game(programCommand(PELLORA_PROGRAM), env);
   std::optional<Window> window;
   ASSERT_TRUE(
       waitFor([&] { return (window = findWindow(screen.x(), "pellora")).has_value(); }, 30s));

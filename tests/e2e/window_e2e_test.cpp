@@ -31,6 +31,14 @@ std::map<std::string, std::string> baseEnvironment(const fs::path& data) {
   return env;
 }
 
+// The side of the window's icon: the embedded 64 px picture the Linux program sets, or the
+// size the program under test is to take from its system (PELLORA_E2E_ICON_SIZE: Windows' own
+// icon size, 32 px under wine).
+int expectedIconSize() {
+  const char* size = std::getenv("PELLORA_E2E_ICON_SIZE");
+  return size != nullptr && *size != '\0' ? std::atoi(size) : 64;
+}
+
 struct Rgb {
   int r, g, b;
 };
@@ -84,7 +92,7 @@ class WindowE2E : public ::testing::Test {
     ASSERT_TRUE(screen.ready()) << "Xvfb did not start";
     auto env = baseEnvironment(data);
     env["DISPLAY"] = screen.name();
-    game = std::make_unique<Child>(std::vector<std::string>{PELLORA_PROGRAM}, env);
+    game = std::make_unique<Child>(programCommand(PELLORA_PROGRAM), env);
     ASSERT_GT(game->pid(), 0);
     ASSERT_TRUE(
         waitFor([this] { return (window = findWindow(screen.x(), "pellora")).has_value(); }, 30s))
@@ -120,7 +128,7 @@ TEST_F(WindowE2E, OpensCentredShowingTheSplashOnThePageColourAndClosesWithStatus
   std::optional<std::pair<long, long>> icon;
   ASSERT_TRUE(waitFor([&] { return (icon = iconSize(screen.x(), *window)).has_value(); }, 30s))
       << "the window carries the program's icon";
-  EXPECT_EQ(icon->first, 64);
+  EXPECT_EQ(icon->first, expectedIconSize());
 
   // The window shows the page colour from the start; the first frame brings the splash.
   Capture first;
@@ -192,7 +200,7 @@ TEST_F(WindowE2E, CannotBeMadeSmallerThan360By520) {
 TEST_F(WindowE2E, ASecondCopyOnTheSameDataFolderSaysSoAndLeaves) {
   auto env = baseEnvironment(data);
   env["DISPLAY"] = screen.name();
-  Child second({PELLORA_PROGRAM}, env, /*captureOutput=*/true);
+  Child second(programCommand(PELLORA_PROGRAM), env, /*captureOutput=*/true);
   const std::optional<int> status = second.waitExit(30s);
   ASSERT_TRUE(status) << "the second copy must leave at once";
   EXPECT_TRUE(WIFEXITED(*status));
@@ -206,13 +214,13 @@ TEST_F(WindowE2E, ASecondCopyOnTheSameDataFolderSaysSoAndLeaves) {
   fs::create_directories(otherData);
   auto otherEnv = baseEnvironment(otherData);
   otherEnv["DISPLAY"] = screen.name();
-  Child other({PELLORA_PROGRAM}, otherEnv);
+  Child other(programCommand(PELLORA_PROGRAM), otherEnv);
   EXPECT_FALSE(other.waitExit(3s)) << "a copy on another folder must run";
 
   // The first copy killed outright leaves no lock behind.
   ::kill(game->pid(), SIGKILL);
   ASSERT_TRUE(game->waitExit(10s));
-  Child third({PELLORA_PROGRAM}, env, /*captureOutput=*/true);
+  Child third(programCommand(PELLORA_PROGRAM), env, /*captureOutput=*/true);
   EXPECT_FALSE(third.waitExit(3s)) << "the folder is free again once the first copy has gone";
 }
 
@@ -227,7 +235,7 @@ TEST(HighDpiDesktop, PellorasScaleOfTwoDoublesTheWindowAndItsDrawing) {
   auto env = baseEnvironment(data);
   env["DISPLAY"] = screen.name();
   env["PELLORA_SCALE"] = "2";
-  Child game({PELLORA_PROGRAM}, env);
+  Child game(programCommand(PELLORA_PROGRAM), env);
   std::optional<Window> window;
   ASSERT_TRUE(
       waitFor([&] { return (window = findWindow(screen.x(), "pellora")).has_value(); }, 30s));
@@ -267,7 +275,7 @@ TEST(HighDpiDesktop, PellorasScaleOfTwoDoublesTheWindowAndItsDrawing) {
 TEST(NoDisplay, PrintsTheFatalMessageAndExitsWithStatusOne) {
   const fs::path data =
       fs::temp_directory_path() / ("pellora-e2e-nodisplay-" + std::to_string(::getpid()));
-  Child game({PELLORA_PROGRAM}, baseEnvironment(data), /*captureOutput=*/true);
+  Child game(programCommand(PELLORA_PROGRAM), baseEnvironment(data), /*captureOutput=*/true);
   const std::optional<int> status = game.waitExit(30s);
   ASSERT_TRUE(status) << "it must give up at once, not wait for a display";
   EXPECT_TRUE(WIFEXITED(*status));

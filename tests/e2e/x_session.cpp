@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -28,6 +29,18 @@ void addTestSettings(std::map<std::string, std::string>& env) {
   env.emplace("PELLORA_AUTOMATION", "1");
   env.emplace("PELLORA_SERVICE_URL", "https://127.0.0.1:1");
   env.emplace("PELLORA_SITE_URL", "https://127.0.0.1:1");
+  for (const char* keep : {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES"}) {
+    if (const char* value = std::getenv(keep)) env.emplace(keep, value);
+  }
+}
+
+std::vector<std::string> programCommand(const std::string& program) {
+  std::vector<std::string> command;
+  if (const char* emulator = std::getenv("PELLORA_E2E_EMULATOR"); emulator && *emulator)
+    command.emplace_back(emulator);
+  const char* other = std::getenv("PELLORA_E2E_PROGRAM");
+  command.emplace_back(other && *other ? other : program);
+  return command;
 }
 
 Child::Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,

@@ -25,6 +25,11 @@ bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit
 // loopback, so no test ever reaches the maker's real servers.
 void addTestSettings(std::map<std::string, std::string>& env);
 
+// The command that starts the program under test: `program` (the Linux build's), or the one
+// PELLORA_E2E_PROGRAM names, behind PELLORA_E2E_EMULATOR when that is set (the Windows build's
+// pellora.exe under wine). addTestSettings passes wine's own settings on to it.
+std::vector<std::string> programCommand(const std::string& program);
+
 // A child process started with exactly the given environment.
 class Child {
  public:

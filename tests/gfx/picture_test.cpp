@@ -1,4 +1,5 @@
-// Decoding WebP, PNG and SVG into pictures, and the cache that serves them from the store.
+// Decoding WebP and PNG (and SVG as a picture: none) into pictures, and the cache that serves them
+// from the store.
 #include "gfx/picture.h"
 
 #include <gtest/gtest.h>
@@ -76,26 +77,6 @@ TEST(Picture, DecodesPng) {
   EXPECT_TRUE(near(p.pixelAt(3, 1), Color::rgb(200, 10, 30, 0.5)));
 }
 
-constexpr const char* kSvg =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
-    R"(<rect width="20" height="20" fill="#ff0000"/>)"
-    R"(<rect x="20" width="20" height="20" fill="#0000ff"/></svg>)";
-
-TEST(Picture, RendersSvgAtItsOwnOrARequestedSize) {
-  EXPECT_TRUE(Picture::decode(kSvg).empty()) << "only the SVG library renders drawings";
-  const Picture own = Picture::decodeSvg(kSvg);
-  EXPECT_EQ(own.width(), 40);
-  EXPECT_EQ(own.height(), 20);
-  const Picture wide = Picture::decodeSvg(kSvg, 340);  // height by the aspect
-  EXPECT_EQ(wide.width(), 340);
-  EXPECT_EQ(wide.height(), 170);
-  EXPECT_TRUE(near(wide.pixelAt(10, 85), Color::rgb(255, 0, 0)));
-  EXPECT_TRUE(near(wide.pixelAt(330, 85), Color::rgb(0, 0, 255)));
-  const Picture stretched = Picture::decodeSvg(kSvg, 20, 40);
-  EXPECT_EQ(stretched.height(), 40);
-  EXPECT_TRUE(near(stretched.pixelAt(15, 39), Color::rgb(0, 0, 255)));
-}
-
 TEST(Picture, BadBytesGiveAnEmptyPicture) {
   const std::string webp = losslessWebp();
   Canvas source = Canvas::image(4, 4);
@@ -114,9 +95,6 @@ TEST(Picture, BadBytesGiveAnEmptyPicture) {
     EXPECT_TRUE(p.empty()) << bytes.size();
     EXPECT_EQ(p.width(), 0);
     EXPECT_TRUE(near(p.pixelAt(0, 0), Color::transparent()));
-    if (bytes.starts_with("<svg")) {
-      EXPECT_TRUE(Picture::decodeSvg(bytes).empty()) << bytes;
-    }
   }
   EXPECT_TRUE(Picture::decodeWebp(png).empty());
   EXPECT_TRUE(Picture::decodePng(webp).empty());

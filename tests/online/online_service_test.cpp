@@ -12,6 +12,7 @@
 #include "online/seasons_refresh.h"
 #include "online/sync_client.h"
 #include "online/usage_ping.h"
+#include "online_device.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/store/sqlite_store.h"
 #include "support/service_fixture.h"
@@ -72,43 +73,6 @@ class Counting final : public net::HttpClient {
 
  private:
   net::HttpClient& inner_;
-};
-
-// One installation: its own store file, key, meta record and sync.
-struct Device {
-  Device(const std::filesystem::path& folder, net::HttpClient& http, const std::string& base)
-      : store((std::filesystem::create_directories(folder), folder / kStoreFileName)),
-        keys(store),
-        meta(store, "pellora"),
-        items(meta::buildCatalogue(meta::gameSlots(), meta::builtinSeasonsFile().seasons)),
-        sync(keys, http, base, "pellora",
-             {[this] { return &meta; },
-              [this](std::string_view id) { return meta::findItem(items, id) != nullptr; },
-              {},
-              {}}),
-        actions(keys, sync,
-                {[this](std::string_view text) { toasts.emplace_back(text); },
-                 [] {},
-                 [] {},
-                 {},
-                 [] { return false; },
-                 [this] { return field; }}) {}
-
-  // Starts a sync; the outcome lands in `outcome`.
-  void start(SyncOptions options = {}) {
-    outcome.reset();
-    sync.sync(std::move(options), [this](SyncOutcome o) { outcome = o; });
-  }
-
-  SqliteStore store;
-  PlayerKeys keys;
-  meta::MetaStore meta;
-  std::vector<meta::CatalogueItem> items;
-  SyncClient sync;
-  KeyActions actions;
-  std::vector<std::string> toasts;
-  std::optional<std::string> field;
-  std::optional<SyncOutcome> outcome;
 };
 
 // One out-of-range value refuses a whole body at the service; a damaged local record must

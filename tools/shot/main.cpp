@@ -10,6 +10,9 @@
 //             while it idles)
 // --now       the local date and time at start-up, YYYY-MM-DDTHH:MM (default: the system's):
 //             the day's season, daily gift, panels and daily level
+// --click     X,Y: a click of the primary button there (logical pixels) once the --ms have
+//             passed, then 1000 virtual milliseconds for what it opens to settle; clicks go in
+//             the order given, so a card, a level or a panel can be opened before the frame
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +33,12 @@ struct ShotArgs {
   std::vector<std::pair<std::string, std::string>> values;
   bool pictures = false;
   std::optional<std::chrono::system_clock::time_point> now;
+  std::vector<pellora::Position> clicks;
   std::string out;
 };
+
+// How long a click's result is given to settle (cards and panels slide in within it).
+constexpr pellora::Millis kClickSettle = 1000;
 
 // "YYYY-MM-DDTHH:MM" as a local moment; none unless every field is a real date and time.
 std::optional<std::chrono::system_clock::time_point> localMinute(std::string_view text) {
@@ -91,6 +98,13 @@ std::optional<ShotArgs> parse(int argc, char** argv) {
     } else if (arg == "--now" && hasValue) {
       args.now = localMinute(argv[++i]);
       if (!args.now) return std::nullopt;
+    } else if (arg == "--click" && hasValue) {
+      const std::string_view at = argv[++i];
+      const auto comma = at.find(',');
+      if (comma == std::string_view::npos) return std::nullopt;
+      const auto x = number(at.substr(0, comma)), y = number(at.substr(comma + 1));
+      if (!x || !y) return std::nullopt;
+      args.clicks.push_back({*x, *y});
     } else if (arg == "--set" && hasValue) {
       const std::string_view pair = argv[++i];
       const auto eq = pair.find('=');
@@ -113,7 +127,7 @@ int main(int argc, char** argv) {
   if (!args) {
     std::fputs(
         "usage: pellora-shot [--ms N] [--size WxH] [--ratio R] [--set KEY=VALUE]... "
-        "[--pictures] [--now YYYY-MM-DDTHH:MM] OUT.png\n",
+        "[--pictures] [--now YYYY-MM-DDTHH:MM] [--click X,Y]... OUT.png\n",
         stderr);
     return 2;
   }
@@ -127,6 +141,12 @@ int main(int argc, char** argv) {
   pellora::app::HeadlessGame game(std::move(options));
   if (args->pictures) game.loadPictures();
   game.advance(args->ms);
+  for (const pellora::Position& at : args->clicks) {
+    game.input(pellora::PointerDown{at.x, at.y, 0});
+    game.input(pellora::PointerUp{at.x, at.y, 0});
+    game.advance(kClickSettle);
+    if (args->pictures) game.loadPictures();  // what the click brought up asked for more
+  }
   if (!game.renderPng(args->out)) {
     std::fprintf(stderr, "pellora-shot: cannot write %s\n", args->out.c_str());
     return 1;

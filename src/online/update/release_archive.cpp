@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/files/utf8_path.h"
+
 namespace pellora::online {
 
 namespace {
@@ -64,7 +66,7 @@ PreparedRelease unzip(const std::filesystem::path& downloaded, const std::filesy
                       const UnpackLimits& limits) {
   int code = 0;
   std::unique_ptr<zip_t, ZipCloser> archive(
-      zip_open(downloaded.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+      zip_open(utf8FromPath(downloaded).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
   if (!archive) return refused("the release archive is not a readable zip");
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries) {

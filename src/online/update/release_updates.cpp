@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "online/update/minisign.h"
+#include "platform/files/utf8_path.h"
 
 namespace pellora::online {
 
@@ -102,7 +103,7 @@ void ReleaseUpdates::install(const ReleaseOffer& offer,
   std::filesystem::path download = *std::move(named);
   net::HttpRequest request;
   request.url = offer.url;
-  request.saveTo = download.string();
+  request.saveTo = utf8FromPath(download);
   request.maxBytes = static_cast<std::size_t>(config_.maxReleaseBytes);
   request.timeoutMs = config_.downloadTimeoutMs;
   http_.send(std::move(request),

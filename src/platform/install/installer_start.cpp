@@ -1,6 +1,10 @@
 #include "platform/install/installer_start.h"
 
+#include "platform/files/utf8_path.h"
+#include "platform/launch/system_shell.h"
+
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // windows.h first
 #include <shellapi.h>
@@ -44,7 +48,7 @@ std::wstring ownArguments() {
   return out;
 }
 
-std::wstring systemFolder() {
+std::filesystem::path systemFolder() {
   std::vector<wchar_t> buffer(MAX_PATH);
   const UINT n = GetSystemDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
   if (n == 0 || n >= buffer.size()) return L"C:\\Windows\\System32";
@@ -54,22 +58,22 @@ std::wstring systemFolder() {
 }  // namespace
 
 std::string startInstaller(const std::filesystem::path& installer, InstallerType type) {
-  std::wstring file;
+  std::filesystem::path file;
   std::wstring parameters;
   if (type == InstallerType::package) {
-    file = systemFolder() + L"\\msiexec.exe";
+    file = systemFolder() / L"msiexec.exe";
     parameters = L"/i " + quotedArgument(installer.wstring()) +
                  L" /passive /promptrestart AUTOLAUNCHAPP=True";
   } else {
-    file = installer.wstring();
+    file = installer;
     parameters = L"/P /UPDATE";
   }
   parameters += ownArguments();
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", file.c_str(), parameters.c_str(), nullptr, SW_SHOW));
-  if (result > 32) return {};
-  return "the installer could not be started (system error " +
-         std::to_string(static_cast<long long>(GetLastError())) + ")";
+  // Through a path only to reach UTF-8: the text is taken as it is.
+  const std::string why =
+      shellOpen(utf8FromPath(file), utf8FromPath(std::filesystem::path(parameters)));
+  if (why.empty()) return {};
+  return "the installer could not be started: " + why;
 }
 
 #else

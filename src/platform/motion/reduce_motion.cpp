@@ -82,25 +82,23 @@ bool reduceMotionFrom(const MotionSources& sources) {
     if (value == "1") return true;
     if (value == "0") return false;
   }
+  if (sources.systemAnimations) return !*sources.systemAnimations;
   if (!sources.configFolder) return false;
   return desktopReducesMotion(*sources.configFolder).value_or(false);
 }
 
 bool prefersReducedMotion() {
-  MotionSources sources{environment("PELLORA_REDUCE_MOTION"), std::nullopt};
+  MotionSources sources;
+  sources.setting = environment("PELLORA_REDUCE_MOTION");
 #if defined(_WIN32)
-  if (sources.setting && (trimmed(*sources.setting) == "1" || trimmed(*sources.setting) == "0")) {
-    return reduceMotionFrom(sources);
-  }
   BOOL animations = TRUE;
   if (SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0) != 0) {
-    return animations == FALSE;
+    sources.systemAnimations = animations != FALSE;
   }
-  return false;
 #else
   sources.configFolder = configFolder();
-  return reduceMotionFrom(sources);
 #endif
+  return reduceMotionFrom(sources);
 }
 
 }  // namespace pellora

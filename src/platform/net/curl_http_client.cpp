@@ -1,9 +1,6 @@
 #include "platform/net/curl_http_client.h"
 
 #include <curl/curl.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <array>
 #include <condition_variable>
@@ -11,6 +8,17 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#if defined(_WIN32)
+#include <fstream>
+#include <iterator>
+#else
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#endif
+
+#include "platform/files/utf8_path.h"
 
 namespace pellora::net {
 
@@ -21,9 +29,24 @@ namespace {
 constexpr int kBusyWaitMs = 1000;
 constexpr int kIdleWaitMs = 60'000;
 
-// The certificates of a PEM file; empty when it cannot be read or holds none.
-std::vector<X509*> readAuthorities(const std::string& file) {
-  std::vector<X509*> out;
+#if defined(_WIN32)
+// Windows' own TLS (Schannel) reads the authority file itself, and then trusts what it holds
+// instead of the system's authorities: the extra authority is a setting for tests, whose
+// service only that authority vouches for. The file's name, when it holds a certificate.
+using Authorities = std::string;
+Authorities readAuthorities(const std::string& file) {
+  if (file.empty()) return {};
+  std::ifstream in(pathFromUtf8(file), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return text.find("-----BEGIN CERTIFICATE-----") != std::string::npos ? file : std::string();
+}
+void releaseAuthorities(Authorities&) {}
+#else
+// The certificates of a PEM file; empty when it cannot be read or holds none. They are added
+// to OpenSSL's store of the system's authorities for every connection.
+using Authorities = std::vector<X509*>;
+Authorities readAuthorities(const std::string& file) {
+  Authorities out;
   if (file.empty()) return out;
   std::FILE* f = std::fopen(file.c_str(), "rb");
   if (f == nullptr) return out;
@@ -32,6 +55,11 @@ std::vector<X509*> readAuthorities(const std::string& file) {
   std::fclose(f);
   return out;
 }
+void releaseAuthorities(Authorities& authorities) {
+  for (X509* cert : authorities)
+    X509_free(cert);
+}
+#endif
 
 struct Job {
   std::uint64_t id = 0;
@@ -94,8 +122,7 @@ struct CurlHttpClient::Worker {
     wakeUp(running);
     thread.join();
     if (multi != nullptr) curl_multi_cleanup(multi);
-    for (X509* cert : authorities)
-      X509_free(cert);
+    releaseAuthorities(authorities);
   }
 
   // Wakes the worker: libcurl's wait once it runs, else the wait for requests.
@@ -243,7 +270,7 @@ struct CurlHttpClient::Worker {
     t->keepAlive = job.request.keepAlive;
     t->limit = job.request.maxBytes > 0 ? job.request.maxBytes : options.maxAnswerBytes;
     if (!job.request.saveTo.empty()) {
-      t->file = std::fopen(job.request.saveTo.c_str(), "wb");
+      t->file = openFile(pathFromUtf8(job.request.saveTo), "wb");
       if (t->file == nullptr) {
         t->writeFailed = true;
         finish(t, CURLE_WRITE_ERROR);
@@ -266,8 +293,12 @@ struct CurlHttpClient::Worker {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!authorities.empty()) {
+#if defined(_WIN32)
+      curl_easy_setopt(e, CURLOPT_CAINFO, authorities.c_str());
+#else
       curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Worker::addAuthorities);
       curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
+#endif
     }
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
@@ -300,6 +331,7 @@ struct CurlHttpClient::Worker {
     running.push_back(t);
   }
 
+#if !defined(_WIN32)
   static CURLcode addAuthorities(CURL*, void* sslContext, void* self) {
     auto* worker = static_cast<Worker*>(self);
     X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
@@ -308,6 +340,7 @@ struct CurlHttpClient::Worker {
       X509_STORE_add_cert(store, cert);
     return CURLE_OK;
   }
+#endif
 
   void finish(Transfer* t, CURLcode result) {
     HttpResponse response;
@@ -348,7 +381,7 @@ struct CurlHttpClient::Worker {
 
   CurlClientOptions options;
   // Set by the worker while it starts; read by others once `multi` or `hasStarted` is set.
-  std::vector<X509*> authorities;
+  Authorities authorities;
   CURLM* multi = nullptr;  // guarded by mutex until the worker has ended
   std::mutex mutex;
   std::condition_variable done;

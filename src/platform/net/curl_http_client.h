@@ -1,8 +1,9 @@
 // CurlHttpClient: the real network client. One worker thread drives a libcurl multi handle;
 // the interface thread hands it requests and takes back completions with `deliver`. TLS is
 // always verified: against the system's authorities, plus one more authority from a file
-// when given (PELLORA_CA_FILE). Redirects are never followed; answers over the size limit are
-// refused; every address passes the connect policy first. libcurl and TLS are set up on the
+// when given (PELLORA_CA_FILE; on Windows, whose own TLS reads that file itself, the file's
+// authorities instead of the system's). Redirects are never followed; answers over the size limit
+// are refused; every address passes the connect policy first. libcurl and TLS are set up on the
 // worker thread when the first request comes, not when the client is made; when they cannot
 // be, every request ends with an error saying so, as when the network is down.
 #pragma once

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/display/desktop_scale.h"
+#include "platform/native/native_window.h"
 #include "platform/sdl/key_names.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -50,6 +51,18 @@ bool setSystemBackground([[maybe_unused]] SDL_Window* window, [[maybe_unused]] s
   return false;
 }
 
+// The system's handle of the window (an HWND on Windows); null elsewhere.
+void* nativeHandle([[maybe_unused]] SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_WINDOWS)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_WINDOWS) {
+    return info.info.win.window;
+  }
+#endif
+  return nullptr;
+}
+
 #if !defined(_WIN32)
 // The desktop's scale as the X server and the environment tell it.
 class DesktopScaleSources final : public EnvironmentScaleSources {
@@ -72,11 +85,11 @@ class DesktopScaleSources final : public EnvironmentScaleSources {
 #endif
 
 // The scale the game applies itself: none where the window system already gives the window
-// more device pixels than logical ones (Wayland, a DPI-aware Windows program).
+// more device pixels than logical ones (Wayland); on Windows the DPI of the window's monitor.
 double ownScale([[maybe_unused]] SDL_Window* window, const WindowSpec& windowSpec) {
   if (windowSpec.scale > 0) return windowSpec.scale;
 #if defined(_WIN32)
-  return 1.0;
+  return windowDpiScale(nativeHandle(window)).value_or(1.0);
 #else
   int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window, &w, &h);
@@ -113,9 +126,12 @@ SdlWindow::Opened SdlWindow::open(const WindowSpec& windowSpec) {
   // OpenGL renderer behind the window surface, which on a software GL costs start-up time,
   // tens of megabytes and a copy per frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // On Windows: sizes and pointer positions in logical pixels, the surface in device pixels.
+  // On Windows the window is sized and drawn in device pixels at its monitor's DPI, and the
+  // game scales itself as it does on X11, following the window to a monitor of another scale.
+  // SDL's own DPI scaling is left off: with it SDL 2.26 sizes the window's pixels in logical
+  // points, and a frame would fill only part of a scaled window.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, sdlError("no video system")};
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || (headlessDriver(driver) && !askedForDriver(driver))) {
@@ -140,6 +156,8 @@ SdlWindow::Opened SdlWindow::open(const WindowSpec& windowSpec) {
   SDL_SetWindowMinimumSize(window, self->scaled(windowSpec.minWidth),
                            self->scaled(windowSpec.minHeight));
   const bool serverPaints = setSystemBackground(window, windowSpec.background);
+  // Windows shows the program's own icon resource, at the sizes it asks for.
+  self->iconFromProgram_ = setProgramIcon(nativeHandle(window));
   self->setIcon(windowSpec.icon);
   SDL_ShowWindow(window);
   // Where the window system paints the colour itself, showing a frame of it would only cost
@@ -160,6 +178,18 @@ void SdlWindow::fillBackground() {
   SDL_FillRect(surface, nullptr,
                SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
   SDL_UpdateWindowSurface(window_);
+}
+
+void SdlWindow::followScale() {
+#if defined(_WIN32)
+  // Moved to a monitor of another DPI, the window keeps its logical size (Windows resizes it)
+  // and the game draws at the new scale; the minimum size goes with it.
+  if (spec_.scale > 0) return;
+  const double scale = windowDpiScale(nativeHandle(window_)).value_or(scale_);
+  if (scale == scale_) return;
+  scale_ = scale;
+  SDL_SetWindowMinimumSize(window_, scaled(spec_.minWidth), scaled(spec_.minHeight));
+#endif
 }
 
 int SdlWindow::scaled(int size) const {
@@ -245,6 +275,7 @@ void SdlWindow::presentPixels(const FrameBuffer& pixels, const std::vector<Pixel
 }
 
 void SdlWindow::setIcon(const IconImage& icon) {
+  if (iconFromProgram_) return;
   if (icon.width <= 0 || icon.height <= 0 ||
       icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height) {
     return;
@@ -337,6 +368,7 @@ void SdlWindow::onWindowEvent(const SDL_Event& event, std::vector<InputEvent>& o
   };
   switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      followScale();
       const int w = event.window.data1, h = event.window.data2;
       // The window manager may not honour the minimum; hold it here.
       const int minWidth = scaled(spec_.minWidth), minHeight = scaled(spec_.minHeight);
@@ -347,6 +379,7 @@ void SdlWindow::onWindowEvent(const SDL_Event& event, std::vector<InputEvent>& o
       break;
     }
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      followScale();
       out.emplace_back(Resized{width(), height()});
       break;
     case SDL_WINDOWEVENT_EXPOSED:

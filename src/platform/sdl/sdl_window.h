@@ -79,6 +79,8 @@ class SdlWindow {
   // shows them (all of them when the sizes differ).
   void presentPixels(const FrameBuffer& pixels, const std::vector<PixelBox>& boxes);
 
+  // Shows `icon` as the window's icon, except where the program's own icon resource is shown
+  // (Windows).
   void setIcon(const IconImage& icon);
   [[nodiscard]] SDL_Window* handle() const { return window_; }
 
@@ -88,6 +90,8 @@ class SdlWindow {
   void translate(const SDL_Event& event, std::vector<InputEvent>& out);
   void onWindowEvent(const SDL_Event& event, std::vector<InputEvent>& out);
   void fillBackground();
+  // Takes the scale of the monitor the window is now on, where the system tells it.
+  void followScale();
   [[nodiscard]] int scaled(int size) const;
   [[nodiscard]] double logical(double device) const { return device / scale_; }
 
@@ -96,6 +100,7 @@ class SdlWindow {
   double scale_ = 1.0;  // applied by the game itself: the window system's sizes are device pixels
   bool visible_ = true;
   int buttonsHeld_ = 0;
+  bool iconFromProgram_ = false;  // the program's own icon resource is shown: setIcon does nothing
 };
 
 struct SdlWindow::Opened {

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "platform/files/data_folder.h"
+#include "platform/files/utf8_path.h"
+#include "platform/launch/system_shell.h"
 #include "platform/sdl/address_policy.h"
 
 namespace pellora {
@@ -18,17 +20,22 @@ bool writeClipboard(std::string_view text) {
 
 bool openAddress(std::string_view address) {
   if (!addressAllowed(address)) return false;
+#if defined(_WIN32)
+  // The system shell itself, so the address reaches it in UTF-16 and a failure shows no dialog.
+  return shellOpen(address).empty();
+#else
   const std::string copy(address);
   return SDL_OpenURL(copy.c_str()) == 0;
+#endif
 }
 
 std::optional<std::filesystem::path> dataFolder() {
-  if (const char* custom = std::getenv("PELLORA_DATA_DIR"); custom != nullptr && *custom != 0) {
-    return std::filesystem::path(custom);
-  }
-  std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("brenvo", "pellora"), &SDL_free);
+  if (auto own = ownDataFolder()) return own;
+  const std::string maker(kDataMaker), product(kDataProduct);
+  std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath(maker.c_str(), product.c_str()),
+                                                  &SDL_free);
   if (!pref) return std::nullopt;
-  return std::filesystem::path(pref.get());
+  return pathFromUtf8(pref.get());  // SDL names it in UTF-8
 }
 
 void wakeEventLoop() {

@@ -15,7 +15,8 @@ bool writeClipboard(std::string_view text);
 bool openAddress(std::string_view address);
 
 // The folder the game keeps its store in: PELLORA_DATA_DIR when set and not empty, else the
-// per-user preference folder of the system (made when missing); none when neither exists.
+// per-user folder of the system (made when missing): on Windows the local application data's
+// brenvo\pellora, elsewhere SDL's preference folder; none when neither exists.
 [[nodiscard]] std::optional<std::filesystem::path> dataFolder();
 
 // Wakes the window's event wait from any thread (work finished off the interface thread).

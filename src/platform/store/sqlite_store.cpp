@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/files/utf8_path.h"
+
 namespace pellora {
 
 namespace {
@@ -23,13 +25,16 @@ bool bindText(sqlite3_stmt* statement, int index, std::string_view text) {
                            SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-// "file:" URI of `file` opened as a file nothing else changes.
+// "file:" URI of `file` opened as a file nothing else changes: an empty authority, then the
+// path in UTF-8 with forward slashes ("file:///C:/Users/..." on Windows).
 std::string immutableUri(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::path full = std::filesystem::absolute(file, error);
   if (error) full = file;
-  std::string uri = "file:";
-  for (char c : full.string()) {
+  const std::u8string generic = full.generic_u8string();
+  const std::string path(generic.begin(), generic.end());
+  std::string uri = path.starts_with('/') ? "file://" : "file:///";
+  for (char c : path) {
     if (c == '%' || c == '?' || c == '#') {
       static constexpr char kHex[] = "0123456789ABCDEF";
       const auto byte = static_cast<unsigned char>(c);
@@ -69,7 +74,7 @@ void SqliteStore::reopen(int waitMs) {
 
 bool SqliteStore::openForWriting(int waitMs) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(file_.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(utf8FromPath(file_).c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     close();
     return false;
   }

@@ -2,30 +2,10 @@
 
 #include <sodium.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace pellora::online::testing {
-
-namespace {
-
-// One argument for the shell, in single quotes.
-std::string shellWord(const std::string& text) {
-  std::string out = "'";
-  for (char c : text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-void run(const std::string& command) {
-  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
-    throw std::runtime_error("failed: " + command);
-  }
-}
-
-}  // namespace
 
 std::string toBase64(std::string_view bytes) {
   std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -58,27 +38,6 @@ void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-SigningKey::SigningKey(const std::filesystem::path& folder, const std::string& name)
-    : publicFile_(folder / (name + ".pub")), secretFile_(folder / (name + ".key")) {
-  std::filesystem::create_directories(folder);
-  run(std::string(PELLORA_MINISIGN) + " -G -f -W -p " + shellWord(publicFile_.string()) + " -s " +
-      shellWord(secretFile_.string()));
-}
-
-std::string SigningKey::publicKeyText() const {
-  return toBase64(readBytes(publicFile_));
-}
-
-std::string SigningKey::sign(const std::filesystem::path& file, const std::string& trustedComment,
-                             bool legacy) const {
-  const std::filesystem::path signature = file.string() + ".minisig";
-  std::filesystem::remove(signature);
-  run(std::string(PELLORA_MINISIGN) + " -S " + (legacy ? "-l " : "") + "-s " +
-      shellWord(secretFile_.string()) + " -m " + shellWord(file.string()) + " -x " +
-      shellWord(signature.string()) + " -t " + shellWord(trustedComment));
-  return toBase64(readBytes(signature));
 }
 
 }  // namespace pellora::online::testing

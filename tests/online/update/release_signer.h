@@ -1,5 +1,7 @@
-// Test releases signed with the real minisign tool: key pairs made at test time (without a
-// password) and signature files read back as the base64 texts a manifest carries.
+// Test releases signed in minisign's formats: key pairs made at test time (without a
+// password) and signature files read back as the base64 texts a manifest carries. The Linux
+// build signs with the real minisign tool (minisign_tool_key.cpp); the Windows build, whose
+// tests run under wine where the tool cannot, with libsodium (sodium_key.cpp).
 #pragma once
 
 #include <filesystem>

@@ -1,18 +1,27 @@
 #include "test_folder.h"
 
-#include <stdlib.h>
-
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace pellora::service::testing {
 
 TestFolder::TestFolder() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "pellora-service-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  // A new folder under a random name: create_directory says whether it made it, so two tests
+  // never share one.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[40];
+    std::snprintf(name, sizeof name, "pellora-service-%08x%08x", random(), random());
+    const std::filesystem::path candidate = std::filesystem::temp_directory_path() / name;
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("no new temporary folder could be made");
 }
 
 TestFolder::~TestFolder() {

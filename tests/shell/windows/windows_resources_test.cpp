@@ -210,6 +210,10 @@ TEST_F(WindowsProgram, ManifestAsksForCommonControlsSixAndPerMonitorDpi) {
   EXPECT_TRUE(
       has("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
           "true/pm</dpiAware>"));
+  // The narrow calls of the C libraries take UTF-8 file names.
+  EXPECT_TRUE(
+      has("<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">"
+          "UTF-8</activeCodePage>"));
   // Windows 10 and 11 share one identifier.
   EXPECT_TRUE(has("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"));
   EXPECT_TRUE(has("version=\"0.3.2.0\""));

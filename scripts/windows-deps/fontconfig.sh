@@ -1,0 +1,2 @@
+meson_build -Ddoc=disabled -Dnls=disabled -Dtests=disabled -Dtools=disabled \
+  -Dcache-build=disabled

@@ -1,0 +1,1 @@
+configure_build --disable-docs --disable-multi-os-directory

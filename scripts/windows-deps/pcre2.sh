@@ -1,0 +1,4 @@
+cmake_build -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF -DPCRE2_BUILD_PCRE2_32=OFF \
+  -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF -DPCRE2_SUPPORT_JIT=OFF
+# Without PCRE2_STATIC its header declares every function as imported from a DLL.
+pc_add_cflags libpcre2-8 -DPCRE2_STATIC

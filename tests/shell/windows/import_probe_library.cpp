@@ -1,0 +1,5 @@
+#include "import_probe_library.h"
+
+int probeLibraryAnswer() {
+  return 42;
+}

@@ -13,7 +13,8 @@
 # succeeded; an interrupted run picks up after the last library it finished.
 #
 # Progress, each library's build time and a failing library's log tail go to standard error;
-# the last line on standard output is the prefix.
+# the last line on standard output is the prefix. PELLORA_WINDOWS_DEPS_PARALLEL (2) libraries
+# build at a time, each with PELLORA_WINDOWS_DEPS_JOBS (the processor count) jobs.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -357,8 +358,7 @@ main() {
   mv "$resolved.new" "$resolved"
 
   local hash
-  hash="${PELLORA_WINDOWS_DEPS_DEVHASH:-}"
-  [ -n "$hash" ] || hash="$(
+  hash="$(
     {
       cat "${BASH_SOURCE[0]}" "$recipes"/*
       for entry in "${libraries[@]}"; do

@@ -324,9 +324,9 @@ built() {
 }
 
 # After the build: no DLLs or their import libraries (nothing may link them by mistake), no
-# libtool archives, and the stage's path replaced by the prefix's in every text file.
+# programs, no libtool archives, and the stage's path replaced by the prefix's in every text file.
 finish_prefix() {
-  rm -rf "$stage/bin"/*.dll "$stage/lib"/*.dll.a "$stage/lib"/*.la "$stage/share/man" \
+  rm -rf "$stage/bin"/*.dll "$stage/bin"/*.exe "$stage/lib"/*.dll.a "$stage/lib"/*.la "$stage/share/man" \
     "$stage/share/doc" "$stage/share/gtk-doc"
   grep -rlI --null -F "$stage" "$stage" | xargs -0r sed -i "s|$stage|$prefix|g"
 }

@@ -17,3 +17,6 @@ find . \( -name Makefile.in -o -name aclocal.m4 -o -name configure -o -name conf
 # The library, its headers and .pc files only: the rest of the tree is tests and tools.
 make -C src -j"$jobs"
 make -C src install
+# The Win32 surface is inside libcairo.a, so every program that links it statically needs GDI
+# and AlphaBlend's library, which the .pc leaves out.
+sed -i 's|^Libs.private:.*$|Libs.private: -lgdi32 -lmsimg32|' "$stage/lib/pkgconfig/cairo.pc"

@@ -350,7 +350,7 @@ main() {
     if [ "$pkg" = - ]; then
       versions[$name]="$(local_version "$name")"
     else
-      [ -n "${sources[$pkg]:-}" ] || sources[$pkg]="$(fetch_source "$pkg")"
+      [ -n "${sources[$pkg]:-}" ] || sources[$pkg]="$(fetch_source "$pkg")" || exit 1
       versions[$name]="$(cut -d' ' -f1,3 <<<"${sources[$pkg]}")"
     fi
   done
@@ -380,7 +380,7 @@ main() {
     read -r version dsc mode <<<"${sources[$pkg]}"
     if [ -n "${mode:-}" ]; then upstream_file "${dsc%%_*}" "$version" >/dev/null; else
       [ -f "$downloads/$dsc" ]
-    fi || sources[$pkg]="$(fetch_source "$pkg")"
+    fi || sources[$pkg]="$(fetch_source "$pkg")" || exit 1
   done
 
   stage="$prefix.partial"

@@ -13,7 +13,8 @@
 # succeeded; an interrupted run picks up after the last library it finished.
 #
 # Progress, each library's build time and a failing library's log tail go to standard error;
-# the last line on standard output is the prefix.
+# the last line on standard output is the prefix. PELLORA_WINDOWS_DEPS_PARALLEL (2) libraries
+# build at a time, each with PELLORA_WINDOWS_DEPS_JOBS (the processor count) jobs.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -323,9 +324,9 @@ built() {
 }
 
 # After the build: no DLLs or their import libraries (nothing may link them by mistake), no
-# libtool archives, and the stage's path replaced by the prefix's in every text file.
+# programs, no libtool archives, and the stage's path replaced by the prefix's in every text file.
 finish_prefix() {
-  rm -rf "$stage/bin"/*.dll "$stage/lib"/*.dll.a "$stage/lib"/*.la "$stage/share/man" \
+  rm -rf "$stage/bin"/*.dll "$stage/bin"/*.exe "$stage/lib"/*.dll.a "$stage/lib"/*.la "$stage/share/man" \
     "$stage/share/doc" "$stage/share/gtk-doc"
   grep -rlI --null -F "$stage" "$stage" | xargs -0r sed -i "s|$stage|$prefix|g"
 }
@@ -349,7 +350,7 @@ main() {
     if [ "$pkg" = - ]; then
       versions[$name]="$(local_version "$name")"
     else
-      [ -n "${sources[$pkg]:-}" ] || sources[$pkg]="$(fetch_source "$pkg")"
+      [ -n "${sources[$pkg]:-}" ] || sources[$pkg]="$(fetch_source "$pkg")" || exit 1
       versions[$name]="$(cut -d' ' -f1,3 <<<"${sources[$pkg]}")"
     fi
   done
@@ -357,8 +358,7 @@ main() {
   mv "$resolved.new" "$resolved"
 
   local hash
-  hash="${PELLORA_WINDOWS_DEPS_DEVHASH:-}"
-  [ -n "$hash" ] || hash="$(
+  hash="$(
     {
       cat "${BASH_SOURCE[0]}" "$recipes"/*
       for entry in "${libraries[@]}"; do
@@ -380,7 +380,7 @@ main() {
     read -r version dsc mode <<<"${sources[$pkg]}"
     if [ -n "${mode:-}" ]; then upstream_file "${dsc%%_*}" "$version" >/dev/null; else
       [ -f "$downloads/$dsc" ]
-    fi || sources[$pkg]="$(fetch_source "$pkg")"
+    fi || sources[$pkg]="$(fetch_source "$pkg")" || exit 1
   done
 
   stage="$prefix.partial"

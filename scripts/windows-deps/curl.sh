@@ -5,3 +5,6 @@ cmake_build -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DCURL_USE_SCHANNEL=ON \
   -DENABLE_MANUAL=OFF -DCURL_DISABLE_LDAP=ON -DCURL_DISABLE_LDAPS=ON -DPICKY_COMPILER=OFF
 # A static libcurl's headers need CURL_STATICLIB, which its .pc leaves out.
 pc_add_cflags libcurl -DCURL_STATICLIB
+# CMake writes the compiler's own libraries into it too; the compiler adds those itself, and a
+# -lmingw32 there would come before SDL2's -lmingw32 -lSDL2main.
+sed -i 's/ -l\(mingw32\|gcc\|moldname\|mingwex\|kernel32\|pthread\)\b//g' "$stage/lib/pkgconfig/libcurl.pc"

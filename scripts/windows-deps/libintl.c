@@ -13,7 +13,9 @@ char* libintl_setlocale(int category, const char* locale) {
 
 static char domain_name[] = "messages";
 
-char* gettext(const char* msgid) { return (char*)msgid; }
+char* gettext(const char* msgid) {
+  return (char*)msgid;
+}
 
 char* dgettext(const char* domain, const char* msgid) {
   (void)domain;
@@ -42,7 +44,9 @@ char* dcngettext(const char* domain, const char* msgid, const char* plural, unsi
   return ngettext(msgid, plural, n);
 }
 
-char* textdomain(const char* domain) { return domain ? (char*)domain : domain_name; }
+char* textdomain(const char* domain) {
+  return domain ? (char*)domain : domain_name;
+}
 
 char* bindtextdomain(const char* domain, const char* dirname) {
   (void)domain;

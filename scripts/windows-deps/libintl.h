@@ -17,13 +17,19 @@ extern "C" {
 char* libintl_setlocale(int category, const char* locale);
 #define setlocale libintl_setlocale
 
-char* gettext(const char* msgid);
-char* dgettext(const char* domain, const char* msgid);
-char* dcgettext(const char* domain, const char* msgid, int category);
-char* ngettext(const char* msgid, const char* plural, unsigned long n);
-char* dngettext(const char* domain, const char* msgid, const char* plural, unsigned long n);
+/* Like GNU libintl's, the message functions hand back their format argument, so the compiler
+ * still checks printf-style formats passed through them. */
+#define PELLORA_FORMAT_ARG(n) __attribute__((format_arg(n)))
+
+char* gettext(const char* msgid) PELLORA_FORMAT_ARG(1);
+char* dgettext(const char* domain, const char* msgid) PELLORA_FORMAT_ARG(2);
+char* dcgettext(const char* domain, const char* msgid, int category) PELLORA_FORMAT_ARG(2);
+char* ngettext(const char* msgid, const char* plural, unsigned long n) PELLORA_FORMAT_ARG(1)
+    PELLORA_FORMAT_ARG(2);
+char* dngettext(const char* domain, const char* msgid, const char* plural, unsigned long n)
+    PELLORA_FORMAT_ARG(2) PELLORA_FORMAT_ARG(3);
 char* dcngettext(const char* domain, const char* msgid, const char* plural, unsigned long n,
-                 int category);
+                 int category) PELLORA_FORMAT_ARG(2) PELLORA_FORMAT_ARG(3);
 char* textdomain(const char* domain);
 char* bindtextdomain(const char* domain, const char* dirname);
 char* bind_textdomain_codeset(const char* domain, const char* codeset);

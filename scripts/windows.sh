@@ -8,49 +8,64 @@
 # Then it checks that the Windows level lab makes exactly the levels, days and seasons the
 # Linux one makes.
 #
-#   scripts/windows.sh        # exits non-zero on the first failing test or difference
+#   scripts/windows.sh              # exits non-zero on the first failing test or difference
+#   scripts/windows.sh --portable   # without the libraries: only the parts that need nothing
+#                                   # but the standard library and the Windows API, their tests
+#                                   # under wine and the lab comparison
 #
 # Folders: build/ (the Linux programs the Windows build needs beside it), build-windows/ (the
-# cross build and its wine prefix).
+# cross build and its wine prefix), build-windows-portable/ (the same without the libraries).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 [ "${PELLORA_SKIP_SETUP:-}" = 1 ] || scripts/setup.sh windows
 jobs="$(nproc)"
 
-# The libraries: the script prints the prefix's folder last.
-prefix="$(scripts/windows-deps.sh | tail -n1)"
-[ -f "$prefix/lib/pkgconfig/sdl2.pc" ] || { echo "no Windows libraries in '$prefix'" >&2; exit 1; }
-
-# The Linux side: the build-time programs, the web service, the lab and the renderer to
-# compare with, and the end-to-end tests that drive the Windows program.
-# One target at a time: make would build the libraries they share twice at once.
+portable=0
+[ "${1:-}" = --portable ] && portable=1
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-for target in pellora-embed pellora-splash-line pellora-service pellora-service-runner \
-  pellora-lab pellora-shot pellora-e2e-tests pellora-play-e2e-tests; do
-  cmake --build build -j"$jobs" --target "$target"
-done
+if [ "$portable" = 1 ]; then
+  out=build-windows-portable
+  cmake --build build -j"$jobs" --target pellora-lab
+  toolchain=()
+  [ -f "$out/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
+  cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" >/dev/null
+  cmake --build "$out" -j"$jobs"
+else
+  out=build-windows
+  # The libraries: the script prints the prefix's folder last.
+  prefix="$(scripts/windows-deps.sh | tail -n1)"
+  [ -f "$prefix/lib/pkgconfig/sdl2.pc" ] || { echo "no Windows libraries in '$prefix'" >&2; exit 1; }
 
-# Release without debug information: what is tested is what ships.
-cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DPELLORA_WINDOWS_PREFIX="$prefix" -DPELLORA_HOST_BUILD="$PWD/build" >/dev/null
-cmake --build build-windows -j"$jobs"
+  # The Linux side: the build-time programs, the web service, the lab and the renderer to
+  # compare with, and the end-to-end tests that drive the Windows program.
+  # One target at a time: make would build the libraries they share twice at once.
+  for target in pellora-embed pellora-splash-line pellora-service pellora-service-runner \
+    pellora-lab pellora-shot pellora-e2e-tests pellora-play-e2e-tests; do
+    cmake --build build -j"$jobs" --target "$target"
+  done
+
+  # Release without debug information: what is tested is what ships.
+  cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DPELLORA_WINDOWS_PREFIX="$prefix" -DPELLORA_HOST_BUILD="$PWD/build" >/dev/null
+  cmake --build "$out" -j"$jobs"
+fi
 
 # wine keeps its own C: drive; a prefix inside the build folder leaves the user's alone. Made
 # once, without the .NET and HTML engines, whose installers would ask for the network.
-export WINEPREFIX="${WINEPREFIX:-$PWD/build-windows/wine}"
+export WINEPREFIX="${WINEPREFIX:-$PWD/$out/wine}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine="$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)"
 [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot --init >/dev/null 2>&1 || true
 
-ctest --test-dir build-windows --output-on-failure -j"$jobs"
+ctest --test-dir "$out" --output-on-failure -j"$jobs"
 
 # The same commands on both builds; the output must agree but for the time taken and Windows'
 # line ends.
 linux=build/tools/lab/pellora-lab
-windows=build-windows/tools/lab/pellora-lab.exe
+windows="$out/tools/lab/pellora-lab.exe"
 checks=(
   "gen 1000"
   "level sort 1" "level balls 20" "level potion 500"

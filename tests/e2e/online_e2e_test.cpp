@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "meta/meta_record.h"
@@ -69,6 +72,24 @@ class OnlineE2E : public ::testing::Test {
   std::optional<Window> window;
 };
 
+// How many lines of the service's access log (one JSON object a line) answered `method` on
+// `path` with `status`.
+int requestsLogged(const std::string& log, std::string_view method, std::string_view path,
+                   int status) {
+  int count = 0;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.front() != '{') continue;
+    const json entry = json::parse(line, nullptr, false);
+    if (entry.is_discarded()) continue;
+    if (entry.value("method", "") == method && entry.value("path", "") == path &&
+        entry.value("status", 0) == status) {
+      ++count;
+    }
+  }
+  return count;
+}
+
 TEST_F(OnlineE2E, SyncsShortlyAfterStartAndTheServiceHoldsTheWallet) {
   seedStore();
   startGame();
@@ -79,9 +100,9 @@ TEST_F(OnlineE2E, SyncsShortlyAfterStartAndTheServiceHoldsTheWallet) {
   EXPECT_EQ(synced.seq, 1);
   // One sync, and neither a usage ping (automation) nor anything else but the seasons file.
   const std::string log = service.service->out();
-  EXPECT_NE(log.find("POST /api/sync 200"), std::string::npos) << log;
+  EXPECT_EQ(requestsLogged(log, "POST", "/api/sync", 200), 1) << log;
   EXPECT_EQ(log.find("/api/hello"), std::string::npos) << log;
-  EXPECT_NE(log.find("GET /seasons.json 200"), std::string::npos) << log;
+  EXPECT_GE(requestsLogged(log, "GET", "/seasons.json", 200), 1) << log;
 
   // The service's own count and wallet: another device that adds nothing reads 75 gems and
   // the look on that key.

@@ -180,7 +180,11 @@ PgOutcome runSync(PgConnection& db, const std::string& keyHash, const SyncCall& 
 class PostgresAccountStore::Lease {
  public:
   explicit Lease(PostgresAccountStore& store) : store_(store), connection_(store.take(timedOut_)) {}
-  ~Lease() { store_.give(std::move(connection_)); }
+  // Only a lease that holds a connection has a place in the pool to hand back: one that timed
+  // out took none, and `take` already freed the place of a connection it could not make.
+  ~Lease() {
+    if (connection_) store_.give(std::move(connection_));
+  }
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
   [[nodiscard]] PgConnection* get() const { return connection_.get(); }

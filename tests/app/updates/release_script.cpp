@@ -10,15 +10,9 @@
 
 namespace pellora::app::testing {
 
-namespace {
+using online::testing::shellWord;
 
-// One argument for the shell, in single quotes.
-std::string shellWord(const std::string& text) {
-  std::string out = "'";
-  for (char c : text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+namespace {
 
 CommandRun runCommand(const std::string& command) {
   CommandRun result;

@@ -8,14 +8,6 @@ namespace pellora::online::testing {
 
 namespace {
 
-// One argument for the shell, in single quotes.
-std::string shellWord(const std::string& text) {
-  std::string out = "'";
-  for (char c : text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 void run(const std::string& command) {
   if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
     throw std::runtime_error("failed: " + command);

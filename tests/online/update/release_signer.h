@@ -34,4 +34,7 @@ class SigningKey {
   std::filesystem::path secretFile_;
 };
 
+// One argument for the shell, in single quotes.
+std::string shellWord(const std::string& text);
+
 }  // namespace pellora::online::testing
